@@ -1,0 +1,40 @@
+#include "Form.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace hvx {
+
+Form::Form(const QString& name, QWidget* parent, bool isPage) : QDialog(parent), m_isPage(isPage) {
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (isPage) setWindowFlags(Qt::Widget);
+}
+
+void Form::unloadForm() {
+    if (close()) m_unloaded = true;
+}
+
+bool Form::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted()) m_unloaded = true;
+    return handled;
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    // A page is no dialog: Esc and Enter must not close it.
+    if (m_isPage && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+                     event->key() == Qt::Key_Enter)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form::showEvent(QShowEvent* event) {
+    // Only the window's default button answers Enter, not whichever button has the focus.
+    for (auto* b : findChildren<QPushButton*>()) b->setAutoDefault(b->isDefault());
+    QDialog::showEvent(event);
+}
+
+} // namespace hvx

@@ -1,0 +1,287 @@
+#include "AppState.h"
+#include "FakeClock.h"
+#include "ScriptedDialogs.h"
+#include "SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace hvx;
+using namespace hvx::test;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(data), data.size());
+}
+
+SettingsImage imageOf(std::initializer_list<int> first) {
+    SettingsImage img;
+    int i = 0;
+    for (int v : first) img.set(i++, v);
+    return img;
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+private slots:
+    void exampleFirstLine() {
+        const SettingsImage img = imageOf({0, 0, 241, 26, 0, 8, 0, 146, 4, 0, 1, 0, 247, 3, 0, 0});
+        const QByteArray text = settingsFileText(img);
+        QCOMPARE(text.size(), 408);
+        QCOMPARE(text.left(51), QByteArray(">00,00,F1,1A,00,08,00,92,04,00,01,00,F7,03,00,00,\r\n"));
+        QVERIFY(text.endsWith(",\r\n"));
+        QCOMPARE(text.mid(51 * 7, 1), QByteArray(">"));
+    }
+
+    void distinctValuesRoundTrip() {
+        SettingsImage img;
+        for (int i = 0; i < 128; ++i) img.set(i, (i * 37 + 11) % 256);
+        img.set(128, 99); // never stored
+        img.set(129, 3);
+        const QString p = path("distinct.msr");
+        ScriptedDialogs dialogs;
+        QVERIFY(SaveSettingsFile(img, p, dialogs));
+        QVERIFY(dialogs.messages.isEmpty());
+        const QByteArray saved = readFile(p);
+        QCOMPARE(saved.size(), 408);
+
+        SettingsImage back;
+        QVERIFY(LoadSettingsFile(back, p));
+        for (int i = 0; i < 128; ++i) QCOMPARE(back[i], img[i]);
+        QCOMPARE(back[128], 0);
+
+        // Saving what was loaded gives the same bytes.
+        const QString p2 = path("distinct2.msr");
+        QVERIFY(SaveSettingsFile(back, p2, dialogs));
+        QCOMPARE(readFile(p2), saved);
+    }
+
+    void blankSeparatorsLoadLikeCorrectOnes() {
+        SettingsImage img;
+        for (int i = 0; i < 128; ++i) img.set(i, 255 - i);
+        QByteArray text = settingsFileText(img);
+        for (int i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '>' || c == ',' || c == '\r' || c == '\n') text[i] = ' ';
+        }
+        const QString p = path("blanks.msr");
+        writeFile(p, text);
+        SettingsImage back;
+        QVERIFY(LoadSettingsFile(back, p));
+        for (int i = 0; i < 128; ++i) QCOMPARE(back[i], img[i]);
+    }
+
+    void wrongLengthRefusedWhole_data() {
+        QTest::addColumn<int>("extra");
+        QTest::newRow("extra CR LF (410)") << 2;
+        QTest::newRow("one short (407)") << -1;
+    }
+    void wrongLengthRefusedWhole() {
+        QFETCH(int, extra);
+        SettingsImage img;
+        for (int i = 0; i < 128; ++i) img.set(i, 0x55);
+        QByteArray text = settingsFileText(img);
+        if (extra > 0) text += "\r\n";
+        else text.chop(-extra);
+        const QString p = path("wrong.msr");
+        writeFile(p, text);
+        SettingsImage target;
+        target.set(5, 7);
+        const SettingsImage before = target;
+        QVERIFY(!LoadSettingsFile(target, p));
+        QCOMPARE(target, before);
+    }
+
+    void lowerCaseDigitsSavedUpper() {
+        QByteArray text = settingsFileText(imageOf({0xAB, 0xFF, 0x0C}));
+        text = text.toLower();
+        const QString p = path("lower.msr");
+        writeFile(p, text);
+        SettingsImage img;
+        QVERIFY(LoadSettingsFile(img, p));
+        QCOMPARE(img[0], 0xAB);
+        QCOMPARE(img[1], 0xFF);
+        QCOMPARE(img[2], 0x0C);
+        QVERIFY(settingsFileText(img).startsWith(">AB,FF,0C,"));
+    }
+
+    void nonHexFieldsAndBinaryJunk() {
+        QByteArray text(408, 'Z');
+        const QString p = path("junk.msr");
+        writeFile(p, text);
+        SettingsImage img;
+        img.set(0, 9);
+        QVERIFY(LoadSettingsFile(img, p));
+        for (int i = 0; i < 128; ++i) QCOMPARE(img[i], 0);
+
+        QByteArray binary(408, 0);
+        auto* rng = QRandomGenerator::global();
+        for (auto& c : binary) c = static_cast<char>(rng->bounded(256));
+        writeFile(p, binary);
+        QVERIFY(LoadSettingsFile(img, p)); // every value lands in 0..255 (set() would throw otherwise)
+    }
+
+    void emptyFileFailsWithError() {
+        const QString p = path("empty.msr");
+        writeFile(p, QByteArray());
+        SettingsImage img;
+        QVERIFY_THROWS_EXCEPTION(SettingsFileError, LoadSettingsFile(img, p));
+    }
+
+    void missingFileLeavesEmptyFile() {
+        const QString p = path("nothere.msr");
+        QVERIFY(!QFile::exists(p));
+        SettingsImage img;
+        img.set(3, 3);
+        const SettingsImage before = img;
+        QVERIFY_THROWS_EXCEPTION(SettingsFileError, LoadSettingsFile(img, p));
+        QVERIFY(QFile::exists(p));
+        QCOMPARE(QFileInfo(p).size(), 0);
+        QCOMPARE(img, before);
+    }
+
+    void loadDefaultSettings() {
+        QTemporaryDir folder;
+        AppState state;
+        QVERIFY(state.Rs232Mode);
+        QVERIFY(!LoadDefaultSettings(state, folder.path()));
+        QVERIFY(state.Rs232Mode);
+        QVERIFY(QFile::exists(folder.filePath("Default.mag"))); // the empty file it leaves behind
+        QVERIFY(!LoadDefaultSettings(state, folder.path()));
+
+        QVERIFY(QFile::remove(folder.filePath("Default.mag")));
+        QVERIFY(QFile::copy(QStringLiteral(HVX_DEFAULT_MAG), folder.filePath("Default.mag")));
+        QVERIFY(LoadDefaultSettings(state, folder.path()));
+        QVERIFY(!state.Rs232Mode);
+        const int expected[16] = {0x00, 0x00, 0xF1, 0x1A, 0x00, 0x08, 0x00, 0x92,
+                                  0x04, 0x00, 0x01, 0x00, 0xF7, 0x03, 0x00, 0x00};
+        for (int i = 0; i < 16; ++i) QCOMPARE(state.SettingCells[i], expected[i]);
+        QCOMPARE(state.SettingCells[57], 0x16);
+        QCOMPARE(state.SettingCells[58], 0x1E);
+    }
+
+    void overwriteRefusedLeavesOldFile() {
+        const QString p = path("keep.msr");
+        writeFile(p, "old contents");
+        ScriptedDialogs dialogs;
+        dialogs.answers.push_back(MsgAnswer::No);
+        QVERIFY(!SaveSettingsFile(imageOf({1}), p, dialogs));
+        QCOMPARE(readFile(p), QByteArray("old contents"));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.last().text, "File '" + p + "' exist. Do you want to overwrite it ? ");
+        QCOMPARE(dialogs.last().buttons, MsgButtons::YesNo);
+        QCOMPARE(dialogs.last().icon, MsgIcon::None);
+        QCOMPARE(dialogs.last().title, QString());
+    }
+
+    void overwriteAcceptedReplaces() {
+        const QString p = path("replace.msr");
+        writeFile(p, "old contents");
+        ScriptedDialogs dialogs;
+        dialogs.answers.push_back(MsgAnswer::Yes);
+        const SettingsImage img = imageOf({0x12, 0x34});
+        QVERIFY(SaveSettingsFile(img, p, dialogs));
+        QCOMPARE(readFile(p), settingsFileText(img));
+    }
+
+    void failingWriteAfterYesKeepsOldFile() {
+        QTemporaryDir own;
+        const QString p = own.filePath("precious.msr");
+        const QByteArray old = settingsFileText(imageOf({0x77}));
+        writeFile(p, old);
+        ScriptedDialogs dialogs;
+        dialogs.answers.push_back(MsgAnswer::Yes);
+
+        // Let no file grow beyond 100 bytes: the new text cannot be written.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool threw = false;
+        try {
+            SaveSettingsFile(imageOf({0x11}), p, dialogs);
+        } catch (const SettingsFileError&) {
+            threw = true;
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(threw);
+        QCOMPARE(readFile(p), old);
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"precious.msr"});
+    }
+
+    void failingNewFileLeavesNothing() {
+        QTemporaryDir own;
+        const QString p = own.filePath("new.msr");
+        ScriptedDialogs dialogs;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool ok = SaveSettingsFile(imageOf({0x11}), p, dialogs);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!ok);
+        QVERIFY(!QFile::exists(p));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void defaultSaveName_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<qint64>("msOfDay");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("year first") << "2000/01/05" << qint64(45605250) << "M0001054560";
+        QTest::newRow("month first") << "01/05/2000" << qint64(45605250) << "M0520004560";
+        QTest::newRow("just after midnight") << "2000/01/05" << qint64(500) << "M0001050.5";
+        QTest::newRow("whole seconds") << "2000/01/05" << qint64(7000) << "M0001057";
+        QTest::newRow("decimal point kept") << "2000/01/05" << qint64(12500) << "M00010512.5";
+    }
+    void defaultSaveName() {
+        QFETCH(QString, date);
+        QFETCH(qint64, msOfDay);
+        QFETCH(QString, name);
+        FakeClock clock;
+        clock.start = QDateTime(QDate(2000, 1, 5), QTime(0, 0));
+        clock.elapsedMs = msOfDay;
+        clock.dateText = date;
+        QCOMPARE(DefaultSaveName(clock), name);
+    }
+
+    void ownerTableAndPassThrough() {
+        // No pass-through cell is owned, and every cell 0..127 is either owned or passes through.
+        QSet<int> owned;
+        for (const auto& o : cellOwners()) owned.insert(o.cell);
+        QSet<int> pass;
+        for (int c : passThroughCells()) pass.insert(c);
+        for (int c = 0; c < 128; ++c) QVERIFY2(owned.contains(c) != pass.contains(c), qPrintable(QString::number(c)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
