@@ -8,7 +8,12 @@ namespace hvx {
 Form::Form(const QString& name, QWidget* parent, bool isPage) : QDialog(parent), m_isPage(isPage) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
-    if (isPage) setWindowFlags(Qt::Widget);
+    if (isPage) {
+        setWindowFlags(Qt::Widget);
+        // Pages lie on top of each other: the one in front must hide the others.
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Window);
+    }
 }
 
 void Form::unloadForm() {

@@ -15,8 +15,13 @@ public:
 
     // The window's load handler: runs once each time the window is created.
     virtual void Form_Load() {}
-    // Runs when the window becomes the active window of the program.
+    // Runs when the window becomes the active window of the program: for a page, when it
+    // becomes the active child of the main window (the menu activates it, or the user clicks
+    // into it coming from the menu panel or another page), not when a box over it closes.
     virtual void Form_Activate() {}
+    // Turns the window's tab control to `tab` (0 = the first) as code setting its current tab
+    // would. Windows without a tab control ignore it.
+    virtual void selectTab(int tab) { (void)tab; }
     // Closes the window and loses its controls; the next reference creates it afresh.
     void unloadForm();
     // True once the window was closed: it counts as gone even before Qt deletes it.

@@ -1,11 +1,12 @@
 #include "LinkForms.h"
 
 #include "Application.h"
+#include "frmPword.h"
 
 namespace hvx {
 
 void registerLinkForms(Forms& forms) {
-    (void)forms;
+    forms.registerForm("frmPword", [] { return new frmPword; });
 }
 
 } // namespace hvx

@@ -1,0 +1,141 @@
+#include "MDIfrmMain.h"
+
+#include "Application.h"
+#include "Docking.h"
+#include "FileCommands.h"
+#include "MenuIcons.h"
+#include "Twips.h"
+#include "frmMenu.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace hvx {
+
+MDIfrmMain::MDIfrmMain() : Form(QStringLiteral("MDIfrmMain")), m_client(new QWidget(this)) {
+    setWindowTitle(QStringLiteral("Halvex Setting Utility "));
+    setWindowIcon(programIcon());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    // The main window is never a dialog: closing it ends the program.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_client->setObjectName(QStringLiteral("MDIClient"));
+    m_client->setBackgroundRole(QPalette::Dark);
+    m_client->setAutoFillBackground(true);
+    m_client->setGeometry(rect());
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (Form* child = childOf(now)) setActiveChild(child);
+    });
+}
+
+void MDIfrmMain::MDIForm_Load() {
+    ShowPage(QStringLiteral("frmMenu"));
+    ShowPage(QStringLiteral("frmBase"));
+    setOuterSize(tw(OuterWidthTwips), tw(OuterHeightTwips));
+}
+
+int MDIfrmMain::innerWidth() const { return m_client->width(); }
+int MDIfrmMain::innerHeight() const { return m_client->height(); }
+
+void MDIfrmMain::setOuterSize(int width, int height) {
+    const QSize frame = frameGeometry().size() - size();
+    const QSize inner(width - frame.width(), height - frame.height());
+    if (size() != inner) resize(inner);
+}
+
+void MDIfrmMain::fixSize() {
+    if (windowState() & Qt::WindowMaximized) setWindowState(windowState() & ~Qt::WindowMaximized);
+    // A minimized window reports no size worth forcing.
+    if (isMinimized()) return;
+    const QSize outer = frameGeometry().size();
+    if (outer.height() > tw(500) && outer.width() > tw(1500)) setOuterSize(tw(OuterWidthTwips), tw(OuterHeightTwips));
+}
+
+void MDIfrmMain::MDIForm_Resize() {
+    m_client->setGeometry(rect());
+    fixSize();
+    if (auto* menu = qobject_cast<frmMenu*>(app().forms.loaded(QStringLiteral("frmMenu"))))
+        menu->setPanelHeight(innerHeight());
+}
+
+void MDIfrmMain::MDIForm_QueryUnload(bool& cancel) { cancel = !LeavingSaveAccepted(this); }
+
+void MDIfrmMain::setActiveChild(Form* child) {
+    if (!child || child == m_active) return;
+    m_active = child;
+    child->Form_Activate();
+}
+
+Form* MDIfrmMain::childOf(QWidget* w) const {
+    while (w && w->parentWidget() != m_client) {
+        if (w->isWindow()) return nullptr;
+        w = w->parentWidget();
+    }
+    return qobject_cast<Form*>(w);
+}
+
+bool MDIfrmMain::event(QEvent* e) {
+    const bool handled = Form::event(e);
+    // The window manager may report the frame only once the window is placed.
+    if (e->type() == QEvent::Show || e->type() == QEvent::Move) fixSize();
+    return handled;
+}
+
+void MDIfrmMain::resizeEvent(QResizeEvent* e) {
+    Form::resizeEvent(e);
+    MDIForm_Resize();
+}
+
+void MDIfrmMain::changeEvent(QEvent* e) {
+    Form::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) MDIForm_Resize();
+}
+
+void MDIfrmMain::closeEvent(QCloseEvent* e) {
+    if (app().ended()) {
+        e->accept();
+        return;
+    }
+    bool cancel = false;
+    MDIForm_QueryUnload(cancel);
+    if (cancel) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    // The program ends with its main window, every other window with it; not from inside
+    // this window's own close handling, which still runs on it.
+    QTimer::singleShot(0, qApp, [] {
+        if (Application::exists() && !app().ended()) app().endNow();
+    });
+}
+
+void MDIfrmMain::keyPressEvent(QKeyEvent* e) {
+    // Esc does not close the main window.
+    if (e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    Form::keyPressEvent(e);
+}
+
+bool MDIfrmMain::eventFilter(QObject* watched, QEvent* e) {
+    // A click into the panel or a page makes it the active child, also where nothing takes
+    // the focus (the empty background page).
+    if (e->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto* clicked = static_cast<QWidget*>(watched);
+        if (Form* child = childOf(clicked)) {
+            child->raise();
+            setActiveChild(child);
+            // The active child holds the focus, also where the click gives it to no control.
+            if (!(clicked->focusPolicy() & Qt::ClickFocus) && !child->isAncestorOf(QApplication::focusWidget()))
+                child->setFocus(Qt::MouseFocusReason);
+        }
+    }
+    return false;
+}
+
+} // namespace hvx
