@@ -78,6 +78,8 @@ ConversionResult failed(ConversionResult r, const char* description) {
     r.ok = false;
     r.failure = QString::fromLatin1(description);
     r.report.clear();
+    r.RecordCount = 0;
+    r.VoidCount = 0;
     return r;
 }
 

@@ -27,6 +27,7 @@ struct ConversionResult {
     QString report;
     // Read from the header even when the conversion fails afterwards; empty without STX.
     QByteArray MachineId;
+    // Both 0 when the conversion fails.
     std::int32_t RecordCount = 0; // from the header, never below 0
     std::int32_t VoidCount = 0;   // records that start with "%" NUL
 };
