@@ -188,7 +188,7 @@ ConversionResult ConvertRawToText(QByteArrayView heldCopy, const ConversionOptio
             at = recordEnd + 2;
             if (step) step();
             if (rest.end - at < MinimumForNextRecord) break;
-            stamp.clear();
+            stamp.resize(0); // keeps its capacity
             appendLaterStamp(stamp, reinterpret_cast<const unsigned char*>(data + at));
             at += StampLength;
         }
