@@ -196,6 +196,15 @@ private slots:
         QCOMPARE(v.printToPdf(path, 0, 0), 1);
     }
 
+    void printerFailureEndsSilently() {
+        Viewer v;
+        v.data->setText(longReport());
+        QCOMPARE(v.printToPdf(QStringLiteral("/nonexistent-folder/x/out.pdf"), 2, 0), -1);
+        QVERIFY(v.t.dialogs.messages.isEmpty());
+        QVERIFY(!v.data->isUnloaded());
+        QCOMPARE(v.data->text(), longReport());
+    }
+
     void printCancelledPrintsNothing() {
         Viewer v;
         v.data->setText(longReport());
