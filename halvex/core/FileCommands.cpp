@@ -66,7 +66,7 @@ void FileDefault() {
         QStringLiteral("New"));
     s.SettingsModified = false;
     // Loads the barcode page when it is not open; the page keeps its place behind the others.
-    if (Form* barcode = app().forms.get(QStringLiteral("frmBarcode"))) barcode->selectTab(0);
+    if (Form* barcode = app().forms.get(QStringLiteral("frmBarcode"))) barcode->setCurrentTab(0);
     bringBaseToFront();
 }
 

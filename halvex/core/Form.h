@@ -20,8 +20,9 @@ public:
     // into it coming from the menu panel or another page), not when a box over it closes.
     virtual void Form_Activate() {}
     // Turns the window's tab control to `tab` (0 = the first) as code setting its current tab
-    // would. Windows without a tab control ignore it.
-    virtual void selectTab(int tab) { (void)tab; }
+    // would (File > Default turns the barcode page to its first tab). Windows without a tab
+    // control ignore it.
+    virtual void setCurrentTab(int tab) { (void)tab; }
     // Closes the window and loses its controls; the next reference creates it afresh.
     void unloadForm();
     // True once the window was closed: it counts as gone even before Qt deletes it.

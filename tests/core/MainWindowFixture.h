@@ -27,7 +27,7 @@ public:
         geometryAfterLoad = geometry();
     }
     void Form_Activate() override { ++activations; }
-    void selectTab(int tab) override { tabsSelected << tab; }
+    void setCurrentTab(int tab) override { tabsSelected << tab; }
 
     QLineEdit* edit;
     int loads = 0;

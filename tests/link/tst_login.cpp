@@ -35,7 +35,7 @@ struct Login {
         t.state().CommPortNumber = static_cast<std::int16_t>(commPort);
         dlg = t.app().forms.get<frmPword>(QStringLiteral("frmPword"));
         dlg->show();
-        QTest::qWaitForWindowExposed(dlg);
+        if (!QTest::qWaitForWindowExposed(dlg)) qFatal("the login dialog did not show");
     }
     // The scanner answers every login frame with `reply` (nothing when empty).
     void answerAlways(const QByteArray& reply) {
