@@ -31,6 +31,12 @@ MDIfrmMain::MDIfrmMain() : Form(QStringLiteral("MDIfrmMain")), m_client(new QWid
     });
 }
 
+MDIfrmMain::~MDIfrmMain() {
+    // The children go after this part of the window: their focus changes must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+}
+
 void MDIfrmMain::MDIForm_Load() {
     ShowPage(QStringLiteral("frmMenu"));
     ShowPage(QStringLiteral("frmBase"));

@@ -16,6 +16,7 @@ public:
     static inline const QString CommonDialog1 = QStringLiteral("MDIfrmMain.CommonDialog1");
 
     MDIfrmMain();
+    ~MDIfrmMain() override;
 
     void Form_Load() override { MDIForm_Load(); }
     void MDIForm_Load();
