@@ -76,11 +76,12 @@ void MDIfrmMain::setActiveChild(Form* child) {
 }
 
 Form* MDIfrmMain::childOf(QWidget* w) const {
-    while (w && w->parentWidget() != m_client) {
-        if (w->isWindow()) return nullptr;
+    // Pop-ups and boxes parented to the inner area are windows of their own, not children.
+    while (w && !w->isWindow()) {
+        if (w->parentWidget() == m_client) return qobject_cast<Form*>(w);
         w = w->parentWidget();
     }
-    return qobject_cast<Form*>(w);
+    return nullptr;
 }
 
 bool MDIfrmMain::event(QEvent* e) {

@@ -280,6 +280,33 @@ private slots:
         QCOMPARE(barcode->activations, 1);
     }
 
+    void popUpOverAPageIsNoChildOfTheMainWindow() {
+        TestApp t;
+        MDIfrmMain* main = startMainWindow(t.app());
+        QVERIFY(main);
+        clickMenu(t.app(), 2, 1);
+        TestPage* barcode = page(t.app(), QStringLiteral("frmBarcode"));
+        QCOMPARE(barcode->activations, 1);
+
+        // A modal pop-up whose parent is the page area, as the keypad's is; it goes when closed.
+        auto* popUp = new TestPage(QStringLiteral("popUp"), main->clientArea());
+        popUp->setWindowFlags(Qt::Tool);
+        popUp->setModal(true);
+        int popUpActivations = -1;
+        QTimer::singleShot(50, popUp, [&] {
+            QTest::mouseClick(popUp->edit, Qt::LeftButton);
+            popUp->edit->setFocus();
+            popUpActivations = popUp->activations;
+            popUp->close();
+        });
+        popUp->exec();
+        main->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), barcode->edit);
+        QCOMPARE(popUpActivations, 0);
+        QCOMPARE(barcode->activations, 1);
+        QCOMPARE(main->activeChild(), barcode);
+    }
+
     void itemsOfPagesNotBuiltDoNothing_data() {
         QTest::addColumn<int>("group");
         QTest::addColumn<int>("item");
