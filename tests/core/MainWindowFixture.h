@@ -79,4 +79,10 @@ inline void clickMenu(Application& a, int group, int item) {
     QTest::mouseClick(menu->itemButton(group, item), Qt::LeftButton);
 }
 
+// Chooses a page's menu item; the page.
+inline TestPage* choose(Application& a, int group, int item, const QString& name) {
+    clickMenu(a, group, item);
+    return page(a, name);
+}
+
 } // namespace hvx::test

@@ -210,8 +210,7 @@ private slots:
         TestApp t;
         MDIfrmMain* main = startMainWindow(t.app());
         QVERIFY(main);
-        clickMenu(t.app(), 2, 1);
-        TestPage* barcode = page(t.app(), QStringLiteral("frmBarcode"));
+        TestPage* barcode = choose(t.app(), 2, 1, QStringLiteral("frmBarcode"));
         QVERIFY(barcode && barcode->isVisible());
         QCOMPARE(barcode->loads, 1);
         QCOMPARE(barcode->activations, 1);
@@ -223,8 +222,7 @@ private slots:
         QCOMPARE(barcode->activations, 2);
         QCOMPARE(barcode->loads, 1);
 
-        clickMenu(t.app(), 2, 3);
-        TestPage* job = page(t.app(), QStringLiteral("frmJob"));
+        TestPage* job = choose(t.app(), 2, 3, QStringLiteral("frmJob"));
         QCOMPARE(job->activations, 1);
         QCOMPARE(main->activeChild(), job);
         clickMenu(t.app(), 2, 1);
@@ -236,8 +234,7 @@ private slots:
         TestApp t;
         MDIfrmMain* main = startMainWindow(t.app());
         QVERIFY(main);
-        clickMenu(t.app(), 2, 2);
-        TestPage* parameter = page(t.app(), QStringLiteral("frmParameter"));
+        TestPage* parameter = choose(t.app(), 2, 2, QStringLiteral("frmParameter"));
         QCOMPARE(parameter->activations, 1);
         // Clicks within the active page change nothing.
         QTest::mouseClick(parameter->edit, Qt::LeftButton);
@@ -259,8 +256,7 @@ private slots:
         TestApp t;
         MDIfrmMain* main = startMainWindow(t.app());
         QVERIFY(main);
-        clickMenu(t.app(), 2, 1);
-        TestPage* barcode = page(t.app(), QStringLiteral("frmBarcode"));
+        TestPage* barcode = choose(t.app(), 2, 1, QStringLiteral("frmBarcode"));
         QCOMPARE(barcode->activations, 1);
         QCOMPARE(QApplication::focusWidget(), barcode->edit);
 
@@ -284,8 +280,7 @@ private slots:
         TestApp t;
         MDIfrmMain* main = startMainWindow(t.app());
         QVERIFY(main);
-        clickMenu(t.app(), 2, 1);
-        TestPage* barcode = page(t.app(), QStringLiteral("frmBarcode"));
+        TestPage* barcode = choose(t.app(), 2, 1, QStringLiteral("frmBarcode"));
         QCOMPARE(barcode->activations, 1);
 
         // A modal pop-up whose parent is the page area, as the keypad's is; it goes when closed.
