@@ -1,11 +1,16 @@
 #include "LinkForms.h"
 
 #include "Application.h"
+#include "frmChangePwd.h"
+#include "frmEnaDisMID.h"
+#include "frmEnaDisRTC.h"
 
 namespace hvx {
 
 void registerLinkForms(Forms& forms) {
-    (void)forms;
+    forms.registerForm("frmChangePwd", [] { return new frmChangePwd(); });
+    forms.registerForm("frmEnaDisRTC", [] { return new frmEnaDisRTC(); });
+    forms.registerForm("frmEnaDisMID", [] { return new frmEnaDisMID(); });
 }
 
 } // namespace hvx
