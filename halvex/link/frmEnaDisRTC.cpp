@@ -31,8 +31,10 @@ void storeStampOption(bool on) {
                       on ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-void message(const QString& text, const QString& title) {
-    app().dialogs().message(nullptr, text, MsgButtons::OK, MsgIcon::Information, title);
+void message(QWidget* dialog, const QString& text, const QString& title) {
+    // A closed dialog cannot hold the box.
+    app().dialogs().message(dialog->isVisible() ? dialog : nullptr, text, MsgButtons::OK, MsgIcon::Information,
+                            title);
 }
 
 // The scanner's clock as read back: today's date by the PC, and a time that is no nonsense.
@@ -129,7 +131,7 @@ void frmEnaDisRTC::cmdOK_Click() {
         s.BusyGuard += 2;
         DelayMs(app().clock(), 400);
         unloadForm();
-        message(kNotStamped, kConfirmTitle);
+        message(this, kNotStamped, kConfirmTitle);
         s.RtcStampEnabled = false;
         storeStampOption(false);
         s.SyncClockChecked = 0;
@@ -163,11 +165,11 @@ void frmEnaDisRTC::cmdOK_Click() {
         break;
     case PassEnd::NoAnswer:
         unloadForm();
-        message(kNoAnswer, QString());
+        message(this, kNoAnswer, QString());
         s.BusyGuard = 0;
         break;
     case PassEnd::ReadBackTimeout:
-        message(kNoAnswer, QString());
+        message(this, kNoAnswer, QString());
         MSComm1->close();
         s.BusyGuard = 0;
         break;
@@ -239,7 +241,7 @@ void frmEnaDisRTC::enableEnd() {
 void frmEnaDisRTC::closingSteps() {
     AppState& s = app().state;
     app().clock().processEvents();
-    message(kStamped, kConfirmTitle);
+    message(this, kStamped, kConfirmTitle);
     s.BusyGuard = 0;
     s.SyncClockChecked = 1;
 }
