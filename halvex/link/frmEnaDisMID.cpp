@@ -1,6 +1,7 @@
 #include "frmEnaDisMID.h"
 
 #include "Application.h"
+#include "Twips.h"
 #include "UserStore.h"
 
 #include <QHBoxLayout>
@@ -14,6 +15,8 @@ namespace hvx {
 frmEnaDisMID::frmEnaDisMID(QWidget* parent) : Form(QStringLiteral("frmEnaDisMID"), parent) {
     setWindowTitle(QStringLiteral("     HVX Utility: Enable/Disable Download Data With Machine ID"));
     setModal(true);
+    // Wide enough for the whole caption.
+    setMinimumWidth(tw(6900));
 
     optDisable = new QRadioButton(QStringLiteral("Disable"), this);
     optEnable = new QRadioButton(QStringLiteral("Enable"), this);

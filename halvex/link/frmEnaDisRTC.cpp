@@ -1,6 +1,7 @@
 #include "frmEnaDisRTC.h"
 
 #include "Application.h"
+#include "Twips.h"
 #include "Clock.h"
 #include "DialogService.h"
 #include "Frames.h"
@@ -49,6 +50,8 @@ bool clockReadBackHolds(const QByteArray& reply, const QDate& today) {
 frmEnaDisRTC::frmEnaDisRTC(QWidget* parent) : Form(QStringLiteral("frmEnaDisRTC"), parent) {
     setWindowTitle(QStringLiteral("     HVX Utility: Enable/Disable RTC"));
     setModal(true);
+    // Wide enough for the whole caption.
+    setMinimumWidth(tw(4800));
 
     optDisable = new QRadioButton(QStringLiteral("Disable"), this);
     optEnable = new QRadioButton(QStringLiteral("Enable"), this);
