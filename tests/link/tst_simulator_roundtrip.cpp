@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 using namespace hvx;
 using namespace hvx::test;
 
@@ -285,13 +287,19 @@ private slots:
         }
     }
 
+    void linkAndCleanExit_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
     void linkAndCleanExit() {
+        QFETCH(int, signalNumber);
         QTemporaryDir dir;
         const QString link = dir.filePath("hvx-com1");
         Simulator sim({"--link", link});
         QVERIFY2(sim.started(), qPrintable(sim.error()));
         QCOMPARE(QFileInfo(link).symLinkTarget(), sim.devicePath());
-        QVERIFY(sim.stop());
+        QVERIFY(sim.stop(signalNumber));
         QVERIFY(!QFileInfo(link).isSymLink());
     }
 };

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QThread>
 
+#include <signal.h>
+
 #ifndef HVX_BIN_DIR
 #error "HVX_BIN_DIR must name the folder holding hvxsim"
 #endif
@@ -77,9 +79,10 @@ bool Simulator::waitForFrames(int count, int timeoutMs) const {
     return true;
 }
 
-bool Simulator::stop() {
-    if (m_process.state() == QProcess::NotRunning) return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    m_process.terminate();
+bool Simulator::stop(int signalNumber) {
+    if (m_process.state() == QProcess::NotRunning)
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    ::kill(static_cast<pid_t>(m_process.processId()), signalNumber);
     if (!m_process.waitForFinished(5000)) {
         m_process.kill();
         m_process.waitForFinished(5000);

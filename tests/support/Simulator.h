@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 namespace hvx::test {
 
 // Runs the scanner simulator (hvxsim) for one test and maps a COM number to it.
@@ -36,8 +38,8 @@ public:
     // Waits, in real time and at most `timeoutMs`, until it has received `count` frames.
     bool waitForFrames(int count, int timeoutMs = 5000) const;
 
-    // Ends it with SIGTERM; true when it exited cleanly (status 0).
-    bool stop();
+    // Ends it with the signal (SIGTERM unless told); true when it exited cleanly (status 0).
+    bool stop(int signalNumber = SIGTERM);
     // What it wrote on standard error.
     QString errorOutput();
 
