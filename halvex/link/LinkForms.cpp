@@ -1,11 +1,12 @@
 #include "LinkForms.h"
 
 #include "Application.h"
+#include "Data.h"
 
 namespace hvx {
 
 void registerLinkForms(Forms& forms) {
-    (void)forms;
+    forms.registerForm("Data", [] { return new Data(); });
 }
 
 } // namespace hvx
