@@ -1,6 +1,7 @@
 #include "LinkForms.h"
 
 #include "Application.h"
+#include "Data.h"
 #include "frmChangePwd.h"
 #include "frmEnaDisMID.h"
 #include "frmEnaDisRTC.h"
@@ -8,6 +9,7 @@
 namespace hvx {
 
 void registerLinkForms(Forms& forms) {
+    forms.registerForm("Data", [] { return new Data(); });
     forms.registerForm("frmChangePwd", [] { return new frmChangePwd(); });
     forms.registerForm("frmEnaDisRTC", [] { return new frmEnaDisRTC(); });
     forms.registerForm("frmEnaDisMID", [] { return new frmEnaDisMID(); });
