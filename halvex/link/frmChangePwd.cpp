@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DialogService.h"
+#include "Exchange.h"
 #include "Frames.h"
 #include "SerialPort.h"
 #include "Waits.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <functional>
@@ -196,18 +198,15 @@ void frmChangePwd::refuse(int pauseMs) {
 
 QByteArray frmChangePwd::exchange(const QByteArray& frame) {
     AppState& s = app().state;
-    SerialPort& port = *ChgPwdComm;
-    if (port.isOpen()) port.close();
-    port.setPortNumber(s.CommPortNumber);
-    port.open();
-    port.write(frame);
+    Exchange ex(*ChgPwdComm, app().clock());
+    ex.open(s.CommPortNumber);
+    ex.send(frame);
     QByteArray reply;
     for (int i = 0; i < 10; ++i) {
         ++s.BusyGuard;
-        reply += port.readAll();
+        reply += ex.readAll();
         DelayMs(app().clock(), 100);
     }
-    port.close();
     return reply;
 }
 
@@ -234,17 +233,15 @@ void frmChangePwd::cmdOK_Click() {
     const QByteArray frame = ChangePasswordFrame(current, fresh);
 
     QByteArray reply;
-    m_exchanging = true;
     try {
+        const QScopedValueRollback<bool> exchanging(m_exchanging, true);
         reply = exchange(frame);
     } catch (const SerialError&) {
-        // The scanner's line failed: the dialog stays as it is, silently.
-        ChgPwdComm->close();
-        m_exchanging = false;
+        // The scanner's line failed (the port is closed by now): the dialog stays as it is,
+        // silently.
         s.BusyGuard = 0;
         return;
     }
-    m_exchanging = false;
 
     if (reply.size() < 2) {
         unloadForm();

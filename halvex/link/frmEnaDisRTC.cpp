@@ -4,6 +4,7 @@
 #include "Twips.h"
 #include "Clock.h"
 #include "DialogService.h"
+#include "Exchange.h"
 #include "Frames.h"
 #include "SerialPort.h"
 #include "UserStore.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -143,17 +145,15 @@ void frmEnaDisRTC::cmdOK_Click() {
     }
 
     PassEnd end;
-    m_syncing = true;
     try {
+        const QScopedValueRollback<bool> syncing(m_syncing, true);
         end = syncPass(clockBytes);
     } catch (const SerialError&) {
-        // The line failed: nothing changes and the dialog stays for another try.
-        MSComm1->close();
-        m_syncing = false;
+        // The line failed (the port is closed by now): nothing changes and the dialog stays
+        // for another try.
         s.BusyGuard = 0;
         return;
     }
-    m_syncing = false;
 
     switch (end) {
     case PassEnd::Confirmed:
@@ -172,17 +172,16 @@ void frmEnaDisRTC::cmdOK_Click() {
         s.BusyGuard = 0;
         break;
     case PassEnd::ReadBackTimeout:
-        message(this, kNoAnswer, QString());
-        MSComm1->close();
         s.BusyGuard = 0;
         break;
     }
 }
 
+// The port is closed on every way out, an error included.
 frmEnaDisRTC::PassEnd frmEnaDisRTC::syncPass(const QByteArray& clockBytes) {
     AppState& s = app().state;
     Clock& clock = app().clock();
-    SerialPort& port = *MSComm1;
+    Exchange ex(*MSComm1, clock);
     QByteArray frame = SetClockFrame(s.LoginPassword, clockBytes);
     QByteArray reply;
     for (;;) {
@@ -190,42 +189,25 @@ frmEnaDisRTC::PassEnd frmEnaDisRTC::syncPass(const QByteArray& clockBytes) {
             s.SyncClockChecked = 0;
             return PassEnd::EnableEnd;
         }
-        if (port.isOpen()) port.close();
-        port.setPortNumber(s.CommPortNumber);
-        port.open();
-        port.write(frame);
-        for (int i = 0; i < 10; ++i) {
-            reply += port.readAll();
-            DelayMs(clock, 50);
-        }
-        if (reply.size() < 2) {
-            port.close();
-            return PassEnd::NoAnswer;
-        }
-        if (reply != s.AckFrame) {
-            // Refused or garbled: the stamps go on without setting the clock.
-            port.close();
-            return PassEnd::EnableEnd;
-        }
+        ex.open(s.CommPortNumber);
+        ex.send(frame);
+        reply += ex.readRepeatedly(10, 50);
+        if (reply.size() < 2) return PassEnd::NoAnswer;
+        // Refused or garbled: the stamps go on without setting the clock.
+        if (reply != s.AckFrame) return PassEnd::EnableEnd;
 
         // The scanner needs a moment to take the new time before it is read back.
-        const float paused = clock.secondsSinceMidnight();
-        while (SecondsBetween(paused, clock.secondsSinceMidnight()) <= 1.0) clock.pauseBriefly();
-
+        ex.pause(1.0, Exchange::Blocking);
         frame = ReadClockFrame(s.LoginPassword, clockBytes);
-        port.write(frame);
-        const float sent = clock.secondsSinceMidnight();
-        while (port.bytesWaiting() < 10) {
-            if (SecondsBetween(sent, clock.secondsSinceMidnight()) > 3.0) return PassEnd::ReadBackTimeout;
-            clock.pauseBriefly();
+        ex.send(frame);
+        if (!ex.waitForBytes(10, 3.0, Exchange::Blocking)) {
+            message(this, kNoAnswer, QString());
+            return PassEnd::ReadBackTimeout;
         }
-        reply = port.readAll();
-        if (clockReadBackHolds(reply, clock.now().date())) {
-            port.close();
-            return PassEnd::Confirmed;
-        }
+        reply = ex.readAll();
+        if (clockReadBackHolds(reply, clock.now().date())) return PassEnd::Confirmed;
         // Another date: one more pass, whose reads append to this reply and so end it.
-        port.close();
+        ex.close();
     }
 }
 
