@@ -1,7 +1,11 @@
 // The Upload page's three dialogs: password change, clock stamps and clock setting, machine ID.
+#include "Clock.h"
+#include "Exchange.h"
 #include "FakeSerialPort.h"
 #include "Frames.h"
 #include "LinkForms.h"
+#include "PortMap.h"
+#include "Simulator.h"
 #include "TestApp.h"
 #include "frmChangePwd.h"
 #include "frmEnaDisMID.h"
@@ -39,18 +43,22 @@ const QString kRtcTitle = QStringLiteral(" Enable RTC Confirmation");
 // The command letter of a frame sent with an eight-character password.
 char letterOf(const QByteArray& frame) { return frame.size() > 9 ? frame.at(9) : '\0'; }
 
-// A Halvex logged in on COM 3 whose serial line is scripted.
+enum class Line { Scripted, Simulator };
+
+// A logged-in Halvex: on COM 3 with a scripted serial line, or on COM 1 with real ports that
+// reach the simulator.
 struct Rig {
     FakeSerialPortFactory ports;
-    TestApp t{&ports};
+    TestApp t;
     QList<qint64> writeTimes; // the fake clock at each write, in ms
 
-    Rig() {
-        t.clock.realSleepMs = 0;
+    explicit Rig(Line kind = Line::Scripted) : t(kind == Line::Scripted ? &ports : nullptr) {
+        // The simulator answers in real time: let a little pass at each poll.
+        t.clock.realSleepMs = kind == Line::Scripted ? 0 : 5;
         AppState& s = t.state();
         s.AckFrame = MakeAckFrame();
         s.NakFrame = MakeNakFrame();
-        s.CommPortNumber = 3;
+        s.CommPortNumber = kind == Line::Scripted ? 3 : 1;
         s.LoggedIn = true;
         registerLinkForms(t.app().forms);
     }
@@ -96,6 +104,29 @@ void fillPasswords(frmChangePwd* d, const QString& current, const QString& fresh
     typeInto(d->txtCurrentPwd, current);
     typeInto(d->txtNewPwd, fresh);
     typeInto(d->txtConfirmNewPwd, confirm);
+}
+
+// Sends one frame to the simulator on COM 1 outside the program and returns its answer.
+// True when another window could open COM 1 now, so nothing holds the port.
+bool portIsFree() {
+    auto port = makeQtSerialPort(PortMap());
+    try {
+        port->setPortNumber(1);
+        port->open();
+    } catch (const SerialError&) {
+        return false;
+    }
+    return true;
+}
+
+QByteArray askScanner(const QByteArray& frame, int replySize) {
+    SystemClock clock;
+    auto port = makeQtSerialPort(PortMap());
+    Exchange ex(*port, clock);
+    ex.open(1);
+    ex.send(frame);
+    ex.waitForBytes(replySize, 5, Exchange::Blocking);
+    return ex.readAll();
 }
 
 } // namespace
@@ -818,6 +849,132 @@ private slots:
         QCOMPARE(r.stored("MID"), after ? QStringLiteral("True") : QStringLiteral("False"));
         QVERIFY(r.t.dialogs.messages.isEmpty());
         QVERIFY(r.line().written.isEmpty());
+    }
+    // ---- Against the simulator ----
+
+    void simulatorTakesTheNewPassword() {
+        Simulator sim({"--password", "Secret1"});
+        QVERIFY2(sim.started(), qPrintable(sim.error()));
+        Rig r(Line::Simulator);
+        r.state().LoginPassword = "Secret1 ";
+        auto* d = r.open<frmChangePwd>("frmChangePwd");
+        const bool stillOpen = Rig::runModal(d, [&] {
+            fillPasswords(d, "Secret1", "Fresh22", "Fresh22");
+            d->cmdOK->click();
+        });
+        QVERIFY(!stillOpen);
+        QCOMPARE(r.t.dialogs.texts(), QStringList{"Your password has been changed. "});
+        QCOMPARE(r.state().LoginPassword, QByteArray("Fresh22 "));
+        QVERIFY(sim.waitForFrames(1));
+        QCOMPARE(sim.frames(), QList<QByteArray>{ChangePasswordFrame("Secret1", "Fresh22")});
+        // The scanner now answers frames that carry the new password and refuses the old one.
+        QCOMPARE(askScanner(LoginFrame(r.state().LoginPassword), 5), MakeAckFrame());
+        QCOMPARE(askScanner(LinkCheckFrame(r.state().LoginPassword), 5), MakeAckFrame());
+        QCOMPARE(askScanner(LoginFrame("Secret1"), 5), MakeNakFrame());
+    }
+
+    void simulatorFaultsInPasswordChange_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("vanished");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("boxesEmptied");
+        QTest::newRow("refuses: another password") << QStringList{"--password", "Other1"} << false
+                                                   << QStringList{kInvalidPassword} << false << true;
+        QTest::newRow("refuses everything") << QStringList{"--refuse"} << false << QStringList{kInvalidPassword}
+                                            << false << true;
+        QTest::newRow("silent") << QStringList{"--silent"} << false << QStringList{kPwdNoAnswer} << true << false;
+        QTest::newRow("garbled") << QStringList{"--garbage"} << false << QStringList{} << false << false;
+        QTest::newRow("vanished") << QStringList{} << true << QStringList{} << false << false;
+    }
+    void simulatorFaultsInPasswordChange() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, vanished);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, closes);
+        QFETCH(bool, boxesEmptied);
+        Simulator sim(args);
+        QVERIFY2(sim.started(), qPrintable(sim.error()));
+        Rig r(Line::Simulator);
+        auto* d = r.open<frmChangePwd>("frmChangePwd");
+        if (vanished) QVERIFY(sim.stop());
+        const bool stillOpen = Rig::runModal(d, [&] {
+            fillPasswords(d, "", "Fresh22", "Fresh22");
+            d->cmdOK->click();
+            if (d->isVisible()) QCOMPARE(d->txtNewPwd->text().isEmpty(), boxesEmptied);
+            if (!vanished) QVERIFY(portIsFree());
+        });
+        QCOMPARE(stillOpen, !closes);
+        QCOMPARE(r.t.dialogs.texts(), messages);
+        QCOMPARE(r.state().LoginPassword, QByteArray(8, ' '));
+        QCOMPARE(r.state().BusyGuard, 0);
+    }
+
+    void simulatorClockIsSetAndReadBack() {
+        Simulator sim;
+        QVERIFY2(sim.started(), qPrintable(sim.error()));
+        Rig r(Line::Simulator);
+        auto* d = r.open<frmEnaDisRTC>("frmEnaDisRTC");
+        QByteArray stamp;
+        const bool stillOpen = Rig::runModal(d, [&] {
+            d->optEnable->setChecked(true);
+            d->chkSyncUpHostTime->setChecked(true);
+            stamp = ClockBytes(r.t.clock.now());
+            d->cmdOK->click();
+        });
+        QVERIFY(!stillOpen);
+        QCOMPARE(r.t.dialogs.texts(), QStringList{kStamped});
+        QVERIFY(r.state().RtcStampEnabled);
+        QCOMPARE(r.stored("RTC"), QStringLiteral("True"));
+        QVERIFY(sim.waitForFrames(2));
+        const QByteArray pw(8, ' ');
+        QCOMPARE(sim.frames(), (QList<QByteArray>{SetClockFrame(pw, stamp), ReadClockFrame(pw, stamp)}));
+
+        // The scanner keeps the PC's time from then on.
+        const QByteArray reply = askScanner(ReadClockFrame(pw, stamp), 10);
+        QCOMPARE(reply.size(), 10);
+        const ClockFields f = DecodeClockBytes(reply.mid(1, 6));
+        const QDateTime scanner(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second));
+        QVERIFY2(qAbs(scanner.secsTo(r.t.clock.now())) < 60, qPrintable(scanner.toString()));
+    }
+
+    void simulatorFaultsInClockSetting_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("vanished");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("stamped");
+        QTest::newRow("refuses") << QStringList{"--refuse"} << false << QStringList{kStamped} << true << true;
+        QTest::newRow("garbled") << QStringList{"--garbage"} << false << QStringList{kStamped} << true << true;
+        QTest::newRow("another password") << QStringList{"--password", "Other1"} << false << QStringList{kStamped}
+                                          << true << true;
+        QTest::newRow("silent") << QStringList{"--silent"} << false << QStringList{kRtcNoAnswer} << true << false;
+        QTest::newRow("vanished") << QStringList{} << true << QStringList{} << false << false;
+    }
+    void simulatorFaultsInClockSetting() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, vanished);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, closes);
+        QFETCH(bool, stamped);
+        Simulator sim(args);
+        QVERIFY2(sim.started(), qPrintable(sim.error()));
+        Rig r(Line::Simulator);
+        auto* d = r.open<frmEnaDisRTC>("frmEnaDisRTC");
+        if (vanished) QVERIFY(sim.stop());
+        const bool stillOpen = Rig::runModal(d, [&] {
+            d->optEnable->setChecked(true);
+            d->chkSyncUpHostTime->setChecked(true);
+            d->cmdOK->click();
+            if (!vanished) QVERIFY(portIsFree());
+        });
+        QCOMPARE(stillOpen, !closes);
+        QCOMPARE(r.t.dialogs.texts(), messages);
+        QCOMPARE(r.state().RtcStampEnabled, stamped);
+        QCOMPARE(r.t.store.values.contains("Halvex/Data/RTC"), stamped);
+        QCOMPARE(r.state().BusyGuard, 0);
+        // No read-back after a set-clock frame that was not acknowledged.
+        if (!vanished) QCOMPARE(sim.frames().size(), 1);
     }
 };
 
