@@ -1,11 +1,13 @@
 #include "LinkForms.h"
 
 #include "Application.h"
+#include "Docking.h"
+#include "frmTransmit.h"
 
 namespace hvx {
 
 void registerLinkForms(Forms& forms) {
-    (void)forms;
+    forms.registerForm("frmTransmit", [] { return new frmTransmit(pageArea()); });
 }
 
 } // namespace hvx
