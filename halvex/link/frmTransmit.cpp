@@ -61,7 +61,8 @@ frmTransmit::frmTransmit(QWidget* parent) : Form(QStringLiteral("frmTransmit"), 
     SPort = new QComboBox(tab);
     // Editable so that any number the login accepted shows, also one outside the list.
     SPort->setEditable(true);
-    for (int i = 1; i <= 16; ++i) SPort->addItem(QString::number(i));
+    for (int i = 1; i <= 16; ++i)
+        SPort->addItem(QString::number(i));
     place(SPort, 1680, 420, 1215, 315);
     SPort->setEnabled(false);
 
@@ -92,7 +93,8 @@ frmTransmit::frmTransmit(QWidget* parent) : Form(QStringLiteral("frmTransmit"), 
     Frame4 = new QGroupBox(QStringLiteral("Parity"), tab);
     place(Frame4, 5280, 1080, 1575, 1275);
     const char* parities[] = {"None", "Even", "Odd"};
-    for (int i = 0; i < 3; ++i) Option3[i] = option(Frame4, QString::fromLatin1(parities[i]), 120, 300 + 300 * i);
+    for (int i = 0; i < 3; ++i)
+        Option3[i] = option(Frame4, QString::fromLatin1(parities[i]), 120, 300 + 300 * i);
     Option3[0]->setChecked(true);
     Frame4->setEnabled(false);
 
@@ -183,7 +185,8 @@ frmTransmit::Outcome frmTransmit::transmit() {
     AppState& state = app().state;
 
     if (dialogs.message(this, QStringLiteral("All data store in scanner will be erased. Are you sure ? "),
-                        MsgButtons::OKCancel, MsgIcon::Information, QStringLiteral("New")) == MsgAnswer::Cancel)
+                        MsgButtons::OKCancel, MsgIcon::Information,
+                        QStringLiteral("New")) == MsgAnswer::Cancel)
         return self ? Outcome::Done : Outcome::PageGone;
     if (!self) return Outcome::PageGone;
 
@@ -245,8 +248,8 @@ frmTransmit::Outcome frmTransmit::transmit() {
             clock.processEvents();
             if (!self) return Outcome::PageGone;
             if (SecondsSince(clock, frameSent) > kReplyLimitSeconds) {
-                dialogs.message(this, QStringLiteral("Device time out !(2) "), MsgButtons::OK, MsgIcon::Critical,
-                                QStringLiteral("Transmit"));
+                dialogs.message(this, QStringLiteral("Device time out !(2) "), MsgButtons::OK,
+                                MsgIcon::Critical, QStringLiteral("Transmit"));
                 if (!self) return Outcome::PageGone;
                 closePort();
                 ProgressBar1->hide();

@@ -19,7 +19,7 @@ namespace hvx {
 // image into it.
 class frmTransmit : public Form {
     Q_OBJECT
-public:
+  public:
     explicit frmTransmit(QWidget* parent = nullptr);
     ~frmTransmit() override;
 
@@ -52,7 +52,7 @@ public:
     QLabel* Label3;
     std::unique_ptr<SerialPort> MSComm1;
 
-private:
+  private:
     enum class Outcome { Done, PageGone };
     Outcome transmit();
     void closePort();

@@ -35,9 +35,11 @@ const QString kOk = QStringLiteral("Transmit O.K. ");
 // it travels (already trimmed and padded).
 int expectedChecksum(const SettingsImage& image, const QByteArray& framePassword) {
     int sum = 0;
-    for (char c : framePassword) sum += static_cast<unsigned char>(c);
+    for (char c : framePassword)
+        sum += static_cast<unsigned char>(c);
     sum += 'Z';
-    for (int i = 0; i < 128; ++i) sum += image[i];
+    for (int i = 0; i < 128; ++i)
+        sum += image[i];
     return (sum & 0x5F) | 0x20;
 }
 
@@ -48,7 +50,8 @@ QByteArray expectedFrame(const SettingsImage& image, const QByteArray& framePass
         f += static_cast<char>(0x30 + v / 16);
         f += static_cast<char>(0x30 + v % 16);
     };
-    for (int i = 0; i < 128; ++i) nibbles(image[i]);
+    for (int i = 0; i < 128; ++i)
+        nibbles(image[i]);
     nibbles(checksum);
     f += '\x03';
     return f;
@@ -56,7 +59,8 @@ QByteArray expectedFrame(const SettingsImage& image, const QByteArray& framePass
 
 SettingsImage patternImage() {
     SettingsImage img;
-    for (int i = 0; i < 128; ++i) img.set(i, (i * 37 + 11) % 256);
+    for (int i = 0; i < 128; ++i)
+        img.set(i, (i * 37 + 11) % 256);
     return img;
 }
 
@@ -64,6 +68,11 @@ bool sameSettings(const SettingsImage& a, const SettingsImage& b) {
     for (int i = 0; i < 128; ++i)
         if (a[i] != b[i]) return false;
     return a[130] == b[130] && a[131] == b[131];
+}
+
+// A box's text, icon and title in one comparable line.
+QString box(const QString& text, MsgIcon icon, const QString& title) {
+    return QStringLiteral("%1 | icon %2 | %3").arg(text).arg(int(icon)).arg(title);
 }
 
 // What the page looked like when a message box came up.
@@ -76,6 +85,7 @@ struct Snapshot {
     bool barVisible;
     int barValue;
     double atSeconds;
+    QString box() const { return ::box(text, icon, title); }
 };
 
 // A transmit page on a fake line whose far end answers like a scanner.
@@ -93,8 +103,8 @@ struct Rig {
 
     QByteArray settingsReceived;
     double settingsDoneAt = -1;
-    QList<int> barAtWrite;      // the bar's value as each byte or block went out
-    QList<bool> label3AtWrite;  // Label3's visibility as each byte or block went out
+    QList<int> barAtWrite;     // the bar's value as each byte or block went out
+    QList<bool> label3AtWrite; // Label3's visibility as each byte or block went out
     QList<Snapshot> shown;
 
     Rig() {
@@ -122,6 +132,13 @@ struct Rig {
         return page;
     }
     void press() { QTest::mouseClick(page->Command2, Qt::LeftButton); }
+    // Opens the page and presses "Transmit" once; the box that ended the press, when the
+    // question and exactly one more box came up.
+    const Snapshot* transmitOnce() {
+        open();
+        press();
+        return shown.size() == 2 ? &shown.last() : nullptr;
+    }
 
     QByteArray answer(const QByteArray& pending) {
         if (page) {
@@ -158,7 +175,7 @@ struct Rig {
 
 class TestTransmit : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void pageAsLoaded_data() {
         QTest::addColumn<int>("port");
         QTest::newRow("port 1") << 1;
@@ -183,7 +200,8 @@ private slots:
         QCOMPARE(p->Command2->text(), QStringLiteral("Transmit"));
         QVERIFY(p->Command2->isEnabled());
 
-        for (QGroupBox* f : {p->Frame1, p->Frame2, p->Frame3, p->Frame4}) QVERIFY(!f->isEnabled());
+        for (QGroupBox* f : {p->Frame1, p->Frame2, p->Frame3, p->Frame4})
+            QVERIFY(!f->isEnabled());
         QVERIFY(p->Frame1->isVisible() && p->Frame2->isVisible() && p->Frame4->isVisible());
         QVERIFY(!p->Frame3->isVisibleTo(p));
         QCOMPARE(p->Frame1->title(), QStringLiteral("Baud Rate"));
@@ -254,10 +272,12 @@ private slots:
         QTest::addColumn<QByteArray>("framePassword");
         QTest::addColumn<bool>("factory");
         QTest::newRow("empty password, factory image") << QByteArray(8, ' ') << QByteArray(8, ' ') << true;
-        QTest::newRow("short password, every nibble") << QByteArray("ab12    ") << QByteArray("ab12    ") << false;
+        QTest::newRow("short password, every nibble")
+            << QByteArray("ab12    ") << QByteArray("ab12    ") << false;
         QTest::newRow("leading blank is dropped")
             << QByteArray(" x      ") << QByteArray("x       ") << false;
-        QTest::newRow("nine characters stay nine") << QByteArray("abcdefghi") << QByteArray("abcdefghi") << true;
+        QTest::newRow("nine characters stay nine")
+            << QByteArray("abcdefghi") << QByteArray("abcdefghi") << true;
     }
     void transmitsTheImage() {
         QFETCH(QByteArray, loginPassword);
@@ -278,10 +298,8 @@ private slots:
 
         QCOMPARE(r.t.dialogs.messages.size(), 2);
         const ShownMessage& q = r.t.dialogs.messages.first();
-        QCOMPARE(q.text, kQuestion);
+        QCOMPARE(box(q.text, q.icon, q.title), box(kQuestion, MsgIcon::Information, QStringLiteral("New")));
         QCOMPARE(q.buttons, MsgButtons::OKCancel);
-        QCOMPARE(q.icon, MsgIcon::Information);
-        QCOMPARE(q.title, QStringLiteral("New"));
 
         QCOMPARE(r.line->writes.first(), EraseFrame(loginPassword));
         QCOMPARE(r.settingsReceived, expected);
@@ -289,7 +307,8 @@ private slots:
         const QList<QByteArray> writes = r.settingsWrites();
         QCOMPARE(writes.size(), 260);
         QCOMPARE(writes.first(), expected.left(framePassword.size() + 2));
-        for (int k = 1; k < writes.size(); ++k) QCOMPARE(writes[k].size(), 1);
+        for (int k = 1; k < writes.size(); ++k)
+            QCOMPARE(writes[k].size(), 1);
         // The bar stands at a cell's number while that cell goes out, and Label3 is gone.
         for (int k = 1; k < writes.size(); ++k) {
             const int write = k + 1; // counted with the erase frame
@@ -300,9 +319,7 @@ private slots:
         QCOMPARE(r.t.state().CommPortNumber, 5);
 
         const Snapshot& ok = r.shown.last();
-        QCOMPARE(ok.text, kOk);
-        QCOMPARE(ok.icon, MsgIcon::None);
-        QCOMPARE(ok.title, QStringLiteral("Transmit Setting to HVX Scanner"));
+        QCOMPARE(ok.box(), box(kOk, MsgIcon::None, QStringLiteral("Transmit Setting to HVX Scanner")));
         QVERIFY(ok.portOpen); // closed after the box
         QVERIFY(!r.line->isOpen);
         QVERIFY(!r.page->ProgressBar1->isVisible());
@@ -352,20 +369,16 @@ private slots:
         r.eraseReply.clear();
         r.t.state().SettingCells = patternImage();
         const SettingsImage before = r.t.state().SettingCells;
-        r.open();
-        r.press();
-
-        QCOMPARE(r.shown.size(), 2);
-        const Snapshot& s = r.shown.last();
-        QCOMPARE(s.text, kEraseFailed);
-        QCOMPARE(s.icon, MsgIcon::Information);
-        QCOMPARE(s.title, QStringLiteral("Erase Data in HVX"));
+        const Snapshot* outcome = r.transmitOnce();
+        QVERIFY(outcome);
+        const Snapshot& s = *outcome;
+        QCOMPARE(s.box(), box(kEraseFailed, MsgIcon::Information, QStringLiteral("Erase Data in HVX")));
         QVERIFY2(s.atSeconds > 10.0 && s.atSeconds < 10.5, qPrintable(QString::number(s.atSeconds)));
         QVERIFY(s.label3Visible);
         QVERIFY(s.portOpen);
         QVERIFY(!r.page->Label3->isVisible());
         QVERIFY(!r.line->isOpen);
-        QCOMPARE(r.line->writes.size(), 1); // no settings
+        QCOMPARE(r.line->writes.size(), 1);          // no settings
         QVERIFY(r.t.clock.processEventsCalls > 100); // the window kept answering
         QVERIFY(r.t.state().SettingCells == before);
     }
@@ -404,9 +417,10 @@ private slots:
                                  << false;
         QTest::newRow("five bytes of garbage")
             << QByteArray("hello") << kCommError << int(MsgIcon::Critical) << transmit << true << false;
-        QTest::newRow("four bytes") << MakeAckFrame().left(4) << kTimeOut << int(MsgIcon::Critical) << transmit
-                                    << false << true;
-        QTest::newRow("silence") << QByteArray() << kTimeOut << int(MsgIcon::Critical) << transmit << false << true;
+        QTest::newRow("four bytes") << MakeAckFrame().left(4) << kTimeOut << int(MsgIcon::Critical)
+                                    << transmit << false << true;
+        QTest::newRow("silence") << QByteArray() << kTimeOut << int(MsgIcon::Critical) << transmit << false
+                                 << true;
     }
     void settingsReply() {
         QFETCH(QByteArray, reply);
@@ -419,14 +433,10 @@ private slots:
         r.settingsReply = reply;
         r.t.state().SettingCells = patternImage();
         const SettingsImage before = r.t.state().SettingCells;
-        r.open();
-        r.press();
-
-        QCOMPARE(r.shown.size(), 2);
-        const Snapshot& s = r.shown.last();
-        QCOMPARE(s.text, message);
-        QCOMPARE(int(s.icon), icon);
-        QCOMPARE(s.title, title);
+        const Snapshot* outcome = r.transmitOnce();
+        QVERIFY(outcome);
+        const Snapshot& s = *outcome;
+        QCOMPARE(s.box(), box(message, MsgIcon(icon), title));
         QVERIFY(s.portOpen); // the box comes first, then the port closes
         QVERIFY(s.barVisible);
         QCOMPARE(s.barValue, 130);
@@ -460,9 +470,8 @@ private slots:
         r.press();
         QCOMPARE(r.t.dialogs.messages.size(), 2);
         const ShownMessage& m = r.t.dialogs.last();
-        QCOMPARE(m.text, QStringLiteral("Comm Port Error ! "));
-        QCOMPARE(m.icon, MsgIcon::Critical);
-        QCOMPARE(m.title, QString());
+        QCOMPARE(box(m.text, m.icon, m.title),
+                 box(QStringLiteral("Comm Port Error ! "), MsgIcon::Critical, QString()));
         QVERIFY(r.line->written.isEmpty());
         QVERIFY(!r.line->isOpen);
         QVERIFY(!r.page->transmitting());
@@ -494,14 +503,10 @@ private slots:
         r.line->failWritesAfter = bytesBeforeCut;
         QVERIFY(LoadDefaultSettings(r.t.state(), r.t.programFolder()));
         const SettingsImage before = r.t.state().SettingCells;
-        r.open();
-        r.press();
-
-        QCOMPARE(r.shown.size(), 2);
-        const Snapshot& s = r.shown.last();
-        QCOMPARE(s.text, kCommError);
-        QCOMPARE(s.icon, MsgIcon::Critical);
-        QCOMPARE(s.title, QStringLiteral("Transmit"));
+        const Snapshot* outcome = r.transmitOnce();
+        QVERIFY(outcome);
+        const Snapshot& s = *outcome;
+        QCOMPARE(s.box(), box(kCommError, MsgIcon::Critical, QStringLiteral("Transmit")));
         QVERIFY(!s.portOpen);
         QVERIFY(!s.label3Visible);
         QVERIFY(!s.barVisible);
