@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <utility>
 
 using namespace hvx;
@@ -93,13 +95,16 @@ struct Rig {
     FakeSerialPortFactory ports;
     TestApp t{&ports};
     std::shared_ptr<FakeLine> line = ports.line;
-    frmTransmit* page = nullptr;
+    QPointer<frmTransmit> page;
 
     QByteArray eraseReply = MakeAckFrame();    // empty: silent
     QByteArray settingsReply = MakeAckFrame(); // empty: silent
     // Hold the reply back and press "Transmit" again while the page waits for it.
     bool pressDuringEraseWait = false;
     bool pressDuringFinalWait = false;
+    // Run this (once) from the event loop while the page waits, after the given write.
+    std::function<void()> duringWait;
+    int duringWaitAfterWrite = -1;
 
     QByteArray settingsReceived;
     double settingsDoneAt = -1;
@@ -141,6 +146,8 @@ struct Rig {
     }
 
     QByteArray answer(const QByteArray& pending) {
+        if (line->writes.size() == duringWaitAfterWrite && duringWait)
+            QTimer::singleShot(0, std::exchange(duringWait, nullptr));
         if (page) {
             barAtWrite << page->ProgressBar1->value();
             label3AtWrite << page->Label3->isVisible();
@@ -543,6 +550,30 @@ class TestTransmit : public QObject {
         r.press();
         QCOMPARE(r.questions(), 2);
         QCOMPARE(r.line->opens, 2);
+    }
+
+    void programEndsDuringAWait_data() {
+        QTest::addColumn<int>("afterWrite");
+        QTest::addColumn<bool>("eraseAnswered");
+        QTest::newRow("waiting for the erase") << 1 << false;
+        QTest::newRow("pausing after the erase") << 1 << true;
+        QTest::newRow("waiting for the reply") << 261 << true;
+    }
+    void programEndsDuringAWait() {
+        QFETCH(int, afterWrite);
+        QFETCH(bool, eraseAnswered);
+        Rig r;
+        if (!eraseAnswered) r.eraseReply.clear();
+        r.settingsReply.clear();
+        r.duringWaitAfterWrite = afterWrite;
+        r.duringWait = [&r] { r.t.app().endNow(); };
+        r.open();
+        r.page->Command2->click();
+        QVERIFY(r.page.isNull());
+        QVERIFY(r.t.app().ended());
+        QVERIFY(!r.line->isOpen);
+        QCOMPARE(r.line->writes.size(), afterWrite);
+        QCOMPARE(r.t.dialogs.texts(), QStringList{kQuestion});
     }
 
     void transmitWritesBackThePortShown() {
