@@ -146,9 +146,7 @@ void frmTransmit::SSTab1_Click() {
 bool frmTransmit::OpenCommPort() {
     try {
         if (MSComm1->isOpen()) MSComm1->close();
-        const auto number = convertWholeNumber(SPort->currentText());
-        if (!number) throw SerialError(SerialError::Kind::InvalidPort, QStringLiteral("Invalid port number"));
-        MSComm1->setPortNumber(*number);
+        MSComm1->setPortNumber(shownPortNumber());
         MSComm1->setSettings(QStringLiteral("19200,n,8,1"));
         MSComm1->open();
         MSComm1->clearInput();
@@ -159,6 +157,12 @@ bool frmTransmit::OpenCommPort() {
                                 QString());
         return false;
     }
+}
+
+int frmTransmit::shownPortNumber() const {
+    const auto number = convertWholeNumber(SPort->currentText());
+    if (!number) throw SerialError(SerialError::Kind::InvalidPort, QStringLiteral("Invalid port number"));
+    return *number;
 }
 
 void frmTransmit::closePort() {
@@ -222,9 +226,7 @@ frmTransmit::Outcome frmTransmit::transmit() {
         MSComm1->readAll();
 
         PrepareSettingsFrame(state.SettingCells, state.LoginPassword);
-        const auto shown = convertWholeNumber(SPort->currentText());
-        if (!shown) throw SerialError(SerialError::Kind::InvalidPort, QStringLiteral("Invalid port number"));
-        state.CommPortNumber = static_cast<std::int16_t>(*shown);
+        state.CommPortNumber = static_cast<std::int16_t>(shownPortNumber());
         MSComm1->readAll();
 
         // Header (STX, password, "Z") in one write, then every byte alone.

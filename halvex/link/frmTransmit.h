@@ -55,6 +55,9 @@ class frmTransmit : public Form {
   private:
     enum class Outcome { Done, PageGone };
     Outcome transmit();
+    // The number SPort shows; a text that is not wholly a number fails like a port the
+    // system rejects.
+    int shownPortNumber() const;
     void closePort();
 
     bool m_transmitting = false;
