@@ -473,6 +473,8 @@ class TestTransmit : public QObject {
         Rig r;
         r.t.state().CommPortNumber = static_cast<std::int16_t>(port);
         if (missing) r.line->openFails = SerialError::Kind::NotFound;
+        r.t.state().SettingCells = patternImage();
+        const SettingsImage before = r.t.state().SettingCells;
         r.open();
         r.press();
         QCOMPARE(r.t.dialogs.messages.size(), 2);
@@ -481,6 +483,7 @@ class TestTransmit : public QObject {
                  box(QStringLiteral("Comm Port Error ! "), MsgIcon::Critical, QString()));
         QVERIFY(r.line->written.isEmpty());
         QVERIFY(!r.line->isOpen);
+        QVERIFY(r.t.state().SettingCells == before);
         QVERIFY(!r.page->transmitting());
     }
 
