@@ -35,6 +35,18 @@ constexpr double kPauseSeconds = 1;
 constexpr double kReplyLimitSeconds = 3;
 constexpr int kBarMaximum = 130;
 
+// Holds back a widget's painting for its lifetime, also when a write fails in between.
+class BarPaintingHeld {
+  public:
+    explicit BarPaintingHeld(QWidget* w) : m_widget(w) { m_widget->setUpdatesEnabled(false); }
+    ~BarPaintingHeld() { m_widget->setUpdatesEnabled(true); }
+    BarPaintingHeld(const BarPaintingHeld&) = delete;
+    BarPaintingHeld& operator=(const BarPaintingHeld&) = delete;
+
+  private:
+    QWidget* m_widget;
+};
+
 void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(tw(left), tw(top), tw(width), tw(height));
 }
@@ -236,14 +248,19 @@ frmTransmit::Outcome frmTransmit::transmit() {
         MSComm1->write(frame.left(headerLength));
         ProgressBar1->setMaximum(kBarMaximum);
         ProgressBar1->show();
-        for (int i = 0; i < cells; ++i) {
-            ProgressBar1->setValue(i);
-            MSComm1->write(frame.mid(headerLength + 2 * i, 1));
-            MSComm1->write(frame.mid(headerLength + 2 * i + 1, 1));
+        {
+            // The whole frame reaches the port's buffer within milliseconds; painting the bar
+            // at every cell would cost more than the writes, so it is painted when they are done.
+            const BarPaintingHeld held(ProgressBar1);
+            for (int i = 0; i < cells; ++i) {
+                ProgressBar1->setValue(i);
+                MSComm1->write(frame.mid(headerLength + 2 * i, 1));
+                MSComm1->write(frame.mid(headerLength + 2 * i + 1, 1));
+            }
+            ProgressBar1->setValue(SettingsImage::EndCell);
+            MSComm1->write(frame.right(1));
+            ProgressBar1->setValue(ProgressBar1->maximum());
         }
-        ProgressBar1->setValue(SettingsImage::EndCell);
-        MSComm1->write(frame.right(1));
-        ProgressBar1->setValue(ProgressBar1->maximum());
 
         const float frameSent = clock.secondsSinceMidnight();
         while (MSComm1->bytesWaiting() < kReplyLength) {

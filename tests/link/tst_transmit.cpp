@@ -86,6 +86,7 @@ struct Snapshot {
     bool label3Visible;
     bool barVisible;
     int barValue;
+    bool barPaints; // the bar is drawn as it changes
     double atSeconds;
     QString box() const { return ::box(text, icon, title); }
 };
@@ -127,6 +128,7 @@ struct Rig {
                               page && page->Label3->isVisible(),
                               page && page->ProgressBar1->isVisible(),
                               page ? page->ProgressBar1->value() : -2,
+                              page && page->ProgressBar1->updatesEnabled(),
                               t.clock.elapsedSeconds()};
         };
     }
@@ -447,6 +449,7 @@ class TestTransmit : public QObject {
         QVERIFY(s.portOpen); // the box comes first, then the port closes
         QVERIFY(s.barVisible);
         QCOMPARE(s.barValue, 130);
+        QVERIFY(s.barPaints);
         const double waited = s.atSeconds - r.settingsDoneAt;
         if (timesOut)
             QVERIFY2(waited > 3.0 && waited < 3.5, qPrintable(QString::number(waited)));
@@ -520,6 +523,7 @@ class TestTransmit : public QObject {
         QVERIFY(!s.portOpen);
         QVERIFY(!s.label3Visible);
         QVERIFY(!s.barVisible);
+        QVERIFY(s.barPaints); // the next transmit shows a bar that draws itself
         QCOMPARE(r.line->written.size(), bytesSent);
         QVERIFY(sameSettings(before, r.t.state().SettingCells));
         QVERIFY(!r.page->transmitting());
