@@ -53,6 +53,11 @@ constexpr int PieceBytes = 8000;
 // middle of a command): nothing of the page may be touched any more.
 struct PageGone {};
 
+// A step that failed with its own description (the conversion's malformed stream).
+struct CommandFailure {
+    QString description;
+};
+
 void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(tw(left), tw(top), tw(width), tw(height));
 }
@@ -184,6 +189,8 @@ void frmDownLoad::cmdOK_Click() {
             CommonEnd();
     } catch (const PageGone&) {
         // The page is gone with the main window; nothing is left to restore.
+    } catch (const CommandFailure& f) {
+        FailureEnd(f.description);
     } catch (const SerialError& e) {
         FailureEnd(e.message());
     } catch (const std::exception& e) {
@@ -329,23 +336,22 @@ void frmDownLoad::ConvertHeldCopy() {
     ProgressBarM->setValue(0);
     if (RcvStr.size() < 17) cmdOK->setEnabled(true);
 
-    // The conversion works on a copy, so the held copy stays whole for the next one.
-    QByteArray copy = RcvStr;
+    // The conversion only reads the held copy, so it stays whole for the next one.
     QPointer<frmDownLoad> self(this);
-    const UploadConversion result = ConvertRawToText(
-        copy, s.RtcStampEnabled, s.MachineIdEnabled, app().clock().now().date().year(), [self] {
+    const ConversionResult result = ConvertRawToText(
+        RcvStr, {s.RtcStampEnabled, s.MachineIdEnabled, app().clock().now().date().year()}, [self] {
             if (!self) return;
             self->StepProgress();
             app().clock().processEvents();
             if (self) self->RaiseBusyGuard();
         });
     if (!self) throw PageGone{};
-    s.MachineId = result.machineId;
-    if (!result.ok) throw std::runtime_error(result.failure.toStdString());
+    s.MachineId = result.MachineId;
+    if (!result.ok) throw CommandFailure{result.failure};
 
     LBD->hide();
     Form* viewer = app().forms.get(QStringLiteral("Data"));
-    if (viewer) SetViewerText(viewer, QString::fromLatin1(result.report));
+    if (viewer) SetViewerText(viewer, result.report);
     ProgressBarM->setValue(ProgressBarM->maximum());
     LetEventsRun();
     if (viewer) {
