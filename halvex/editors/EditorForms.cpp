@@ -1,11 +1,15 @@
 #include "EditorForms.h"
 
 #include "Application.h"
+#include "Docking.h"
+#include "frmBarcode.h"
+#include "sfrmPad.h"
 
 namespace hvx {
 
 void registerEditorForms(Forms& forms) {
-    (void)forms;
+    forms.registerForm("frmBarcode", [] { return new frmBarcode(pageArea()); });
+    forms.registerForm("sfrmPad", [] { return new sfrmPad(pageArea()); });
 }
 
 } // namespace hvx

@@ -2,14 +2,15 @@
 
 #include "Application.h"
 #include "Clock.h"
+#include "Data.h"
 #include "DialogService.h"
 #include "Docking.h"
 #include "Frames.h"
 #include "SerialPort.h"
 #include "Twips.h"
+#include "UploadConversion.h"
 #include "UserStore.h"
 #include "Waits.h"
-#include "frmDownLoad.scratch.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -69,11 +70,6 @@ template <class W> W* named(W* w, const char* name) {
 
 MsgAnswer say(QWidget* parent, const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) {
     return app().dialogs().message(parent, text, buttons, icon, title);
-}
-
-// The report viewer shows its text in its rich-text box.
-void SetViewerText(Form* viewer, const QString& text) {
-    if (auto* box = viewer->findChild<QWidget*>(QStringLiteral("RichTextBox1"))) box->setProperty("plainText", text);
 }
 
 } // namespace
@@ -234,7 +230,7 @@ void frmDownLoad::Upload() {
         return;
     }
     // Creates the viewer, hidden, on the first upload.
-    if (Form* viewer = app().forms.get(QStringLiteral("Data"))) SetViewerText(viewer, QString());
+    if (auto* viewer = app().forms.get<Data>(QStringLiteral("Data"))) viewer->setText(QString());
     BLKComm->open();
     BLKComm->readAll();
     BLKComm->write(DownloadFrame(app().state.LoginPassword));
@@ -350,8 +346,8 @@ void frmDownLoad::ConvertHeldCopy() {
     if (!result.ok) throw CommandFailure{result.failure};
 
     LBD->hide();
-    Form* viewer = app().forms.get(QStringLiteral("Data"));
-    if (viewer) SetViewerText(viewer, result.report);
+    auto* viewer = app().forms.get<Data>(QStringLiteral("Data"));
+    if (viewer) viewer->setText(result.report);
     ProgressBarM->setValue(ProgressBarM->maximum());
     LetEventsRun();
     if (viewer) {

@@ -1,0 +1,64 @@
+#include "HexBox.h"
+
+#include "Application.h"
+#include "DialogService.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+#include <QPainter>
+#include <QPixmap>
+
+namespace hvx {
+
+namespace {
+
+bool isControl(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }
+
+} // namespace
+
+HexLineEdit::HexLineEdit(QWidget* parent) : QLineEdit(parent) { setAttribute(Qt::WA_InputMethodEnabled, false); }
+
+void HexLineEdit::keyPressEvent(QKeyEvent* event) {
+    QString text = event->text();
+    if (text.isEmpty() || !keyPress) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (!keyPress(text)) {
+        event->accept();
+        return;
+    }
+    if (text == event->text()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent changed(event->type(), event->key(), event->modifiers(), text, event->isAutoRepeat(),
+                      static_cast<quint16>(event->count()));
+    QLineEdit::keyPressEvent(&changed);
+    event->setAccepted(changed.isAccepted());
+}
+
+bool HexKeyFilter(QWidget* page, QLineEdit* box, QString& text, const QString& hexDigits) {
+    if (std::all_of(text.cbegin(), text.cend(), isControl)) return true;
+    text = text.toUpper();
+    const bool allHex = std::all_of(text.cbegin(), text.cend(), [&](QChar c) { return hexDigits.contains(c); });
+    if (allHex) return true;
+    app().dialogs().message(page,
+                            QStringLiteral("Use the following characters only:   \r\n\r\n0123456789ABCDEF "),
+                            MsgButtons::OK, MsgIcon::Information, QStringLiteral("Format Error"));
+    box->setFocus();
+    return false;
+}
+
+QIcon keypadIcon() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(QColor(235, 235, 235));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) p.drawRect(1 + col * 5, 1 + row * 5, 3, 3);
+    return QIcon(pm);
+}
+
+} // namespace hvx

@@ -1,0 +1,31 @@
+#pragma once
+#include <QIcon>
+#include <QLineEdit>
+#include <functional>
+
+namespace hvx {
+
+// A box for hexadecimal text whose owner sees each typed character before the box takes it.
+// Typed text reaches the box only as key presses (no input-method composition), so the
+// owner's filter sees all of it; pasted text does not pass the filter.
+class HexLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit HexLineEdit(QWidget* parent = nullptr);
+    // The owner's key handler: gets the text of every key that types something (control
+    // characters such as Backspace included) and may change it; false drops the key.
+    std::function<bool(QString& text)> keyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The key filter of the hexadecimal boxes: the text is upper-cased; printable text that is not
+// wholly made of `hexDigits` is refused with the "Format Error" message, and the focus goes
+// back into `box`. Control characters pass. True when the key may reach the box.
+bool HexKeyFilter(QWidget* page, QLineEdit* box, QString& text, const QString& hexDigits);
+
+// The small picture of the buttons that open the keypad.
+QIcon keypadIcon();
+
+} // namespace hvx
