@@ -1,7 +1,9 @@
+#include "Data.h"
 #include "FakeSerialPort.h"
 #include "Frames.h"
 #include "LinkForms.h"
 #include "TestApp.h"
+#include "UploadConversion.h"
 #include "Twips.h"
 #include "frmDownLoad.h"
 
@@ -150,6 +152,36 @@ struct Rig {
 };
 
 const QByteArray Blank8(8, ' ');
+
+// An upload stream of `records` records after the header of machine ID A1B2C3D4, every fifth
+// one void, each behind its own stamp.
+QByteArray recordStream(int records) {
+    QByteArray s = "\x02" "A1B2C3D4" + QByteArray::number(records).rightJustified(5, '0');
+    for (int i = 0; i < records; ++i) {
+        const char stamp[] = {0x17, 0x1B, 0x2C, static_cast<char>(0x10 + i % 24), static_cast<char>(0x10 + i % 60),
+                              static_cast<char>(0x10 + (i * 7) % 60)};
+        s += QByteArray(stamp, 6);
+        s += i % 5 == 4 ? QByteArray("%\0void", 6) : "x" + QByteArray::number(i);
+        s += ",\r";
+    }
+    return s;
+}
+
+// Reads the report viewer each time it is shown modally, and closes it as the user would.
+struct ViewerWatch {
+    QStringList texts;
+    QTimer timer;
+    ViewerWatch() {
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* v = qobject_cast<Data*>(app().forms.loaded(QStringLiteral("Data")));
+            if (!v || !v->isVisible() || !v->isModal()) return;
+            texts << v->text();
+            v->mnuExit_Click();
+        });
+        timer.start();
+    }
+};
 
 } // namespace
 
@@ -662,6 +694,107 @@ private slots:
                 r.verifyIdle();
             }
         }
+    }
+
+    void textUploadShowsTheConversion_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("rtc");
+        QTest::addColumn<bool>("mid");
+        const QByteArray many = recordStream(1500); // several blocks and conversion chunks
+        QTest::newRow("plain") << many << false << false;
+        QTest::newRow("stamps") << many << true << false;
+        QTest::newRow("machine ID") << many << false << true;
+        QTest::newRow("both") << many << true << true;
+        QTest::newRow("garbage instead of a stream") << binaryStream(3000).mid(1) << true << true;
+    }
+    void textUploadShowsTheConversion() {
+        QFETCH(QByteArray, stream);
+        QFETCH(bool, rtc);
+        QFETCH(bool, mid);
+        Rig r;
+        r.t.store.set("Halvex", "Data", "RTC", rtc ? "True" : "False");
+        r.t.store.set("Halvex", "Data", "MID", mid ? "True" : "False");
+        r.scanner.upload = piecesOf(stream, 1500, 200);
+        frmDownLoad* page = r.open();
+        ViewerWatch viewer;
+        r.pressOK(); // the text upload is what the page starts with
+
+        const ConversionResult expected =
+            ConvertRawToText(stream, {rtc, mid, r.t.clock.now().date().year()});
+        QVERIFY(expected.ok);
+        QCOMPARE(viewer.texts, QStringList{expected.report});
+        QCOMPARE(r.t.state().MachineId, expected.MachineId);
+        QCOMPARE(page->RcvStr, stream);
+        QVERIFY(r.t.dialogs.messages.isEmpty());
+        QVERIFY(!page->optCRD->isEnabled());
+        QCOMPARE(page->ProgressBarM->value(), 0);
+        r.verifyIdle();
+    }
+
+    // A raw upload can be converted later, as often as wanted, without the scanner.
+    void heldCopyConvertedLater() {
+        Rig r;
+        r.t.store.set("Halvex", "Data", "RTC", "True");
+        const QByteArray stream = recordStream(1200);
+        r.scanner.upload = piecesOf(stream, 1500, 100);
+        frmDownLoad* page = r.open();
+        QVERIFY(!page->optCRD->isEnabled());
+        page->optUDR->setChecked(true);
+        r.t.dialogs.answers = {MsgAnswer::No};
+        r.pressOK();
+        QVERIFY(page->optCRD->isEnabled());
+
+        ViewerWatch viewer;
+        const qsizetype writes = r.line().writes.size();
+        page->optCRD->setChecked(true);
+        r.pressOK();
+        r.pressOK();
+        QCOMPARE(r.line().writes.size(), writes);
+        const QString report = ConvertRawToText(stream, {true, false, r.t.clock.now().date().year()}).report;
+        QCOMPARE(viewer.texts, QStringList({report, report}));
+        r.verifyIdle();
+
+        // A later text upload leaves the conversion open.
+        r.scanner.upload = piecesOf(recordStream(3), 1500, 100);
+        page->optDDtH->setChecked(true);
+        r.pressOK();
+        QCOMPARE(viewer.texts.size(), 3);
+        QVERIFY(page->optCRD->isEnabled());
+    }
+
+    // A stream that breaks off before its first record is no report: the page says why.
+    void malformedStreamShowsTheFailure_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("viaHeldCopy");
+        const QByteArray noDigit = QByteArray("\x02" "A1B2C3D4" "0001 ") + QByteArray(2000, 'y');
+        const QByteArray lowStamp = QByteArray("\x02" "A1B2C3D4" "00001") + QByteArray(1, '\x05') + QByteArray(2000, 'y');
+        QTest::newRow("count digit missing") << noDigit << false;
+        QTest::newRow("stamp byte below 0x10") << lowStamp << false;
+        QTest::newRow("refusal instead of a stream") << MakeNakFrame() << false;
+        QTest::newRow("held copy cut in the stamp") << recordStream(1).left(18) << true;
+    }
+    void malformedStreamShowsTheFailure() {
+        QFETCH(QByteArray, stream);
+        QFETCH(bool, viaHeldCopy);
+        Rig r;
+        frmDownLoad* page = r.open();
+        ViewerWatch viewer;
+        if (viaHeldCopy) {
+            page->RcvStr = stream;
+            page->optCRD->setEnabled(true);
+            page->optCRD->setChecked(true);
+        } else {
+            r.scanner.upload = piecesOf(stream, 1500, 100);
+        }
+        r.pressOK();
+        const ConversionResult expected = ConvertRawToText(stream, {false, false, r.t.clock.now().date().year()});
+        QVERIFY(!expected.ok);
+        QCOMPARE(r.t.dialogs.texts(), QStringList{expected.failure});
+        QCOMPARE(r.t.dialogs.last().icon, MsgIcon::Information);
+        QCOMPARE(r.t.dialogs.last().title, QString());
+        QVERIFY(viewer.texts.isEmpty());
+        QCOMPARE(page->RcvStr, stream);
+        r.verifyIdle();
     }
 
     // Closing the main window in the middle of an upload takes the page with it; the command
