@@ -558,22 +558,29 @@ private slots:
         QVERIFY(r.wrote(DownloadFrame(Blank8)));
     }
 
-    void okStaysDisabledWhileTheCommandRuns() {
+    // While the upload runs OK is disabled, the guard is up, the status line shows the upload
+    // and the bar moves one step per block.
+    void pageShowsTheUploadWhileItRuns() {
         Rig r;
         frmDownLoad* page = r.open();
         page->optUDR->setChecked(true);
-        r.scanner.upload = piecesOf(binaryStream(5000), 1100, 200);
-        int polls = 0, enabledPolls = 0, lowGuard = 0;
+        r.scanner.upload = piecesOf(binaryStream(5500), 1100, 200); // five blocks
+        int polls = 0, enabledPolls = 0, lowGuard = 0, statusShown = 0, topProgress = 0;
         r.scanner.onPoll = [&](qint64) {
             ++polls;
             enabledPolls += page->cmdOK->isEnabled();
             lowGuard += r.t.state().BusyGuard < 1;
+            statusShown += page->LBD->isVisible() && page->LBD->text() == QLatin1String("Uploading Raw Data...");
+            topProgress = std::max(topProgress, page->ProgressBarM->value());
         };
         r.t.dialogs.answers = {MsgAnswer::No};
+        page->show();
         r.pressOK();
         QVERIFY(polls > 0);
         QCOMPARE(enabledPolls, 0);
         QCOMPARE(lowGuard, 0);
+        QVERIFY(statusShown > 0);
+        QCOMPARE(topProgress, 5);
         r.verifyIdle();
     }
 
