@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DialogService.h"
+#include "SafeWrite.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -9,7 +10,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -126,12 +126,8 @@ void Data::mnuSaveAs_Click() {
     req.setName = false;
     const std::optional<QString> name = app().dialogs().saveFile(this, QStringLiteral("Data.CommonDialog1"), req);
     if (!name || name->isEmpty()) return;
-    // Written aside and then put in place, so a failed write leaves an existing file whole.
-    QSaveFile file(*name);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(text().toLatin1() + "\r\n");
-    file.commit();
+    // A failure ends silently, but never at the cost of an existing file.
+    replaceFileContents(*name, text().toLatin1() + "\r\n");
 }
 
 void Data::mmuPrint_Click() {

@@ -4,14 +4,11 @@
 #include "Clock.h"
 #include "DialogService.h"
 #include "Numbers.h"
+#include "SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <filesystem>
-#include <unistd.h>
 
 namespace hvx {
 
@@ -91,22 +88,9 @@ bool SaveSettingsFile(const SettingsImage& image, const QString& path, DialogSer
         parent, QStringLiteral("File '") + path + QStringLiteral("' exist. Do you want to overwrite it ? "),
         MsgButtons::YesNo, MsgIcon::None, QString());
     if (answer != MsgAnswer::Yes) return false;
-    // The new text goes to a temporary file that replaces the old one only once it is whole,
-    // so a failed write never costs the user the old file.
-    QTemporaryFile tmp(QFileInfo(path).absolutePath() + QStringLiteral("/.") + QFileInfo(path).fileName() +
-                       QStringLiteral(".XXXXXX"));
-    if (!tmp.open()) throw SettingsFileError(QStringLiteral("Cannot create %1: %2").arg(path, tmp.errorString()));
-    if (tmp.write(text) != text.size() || !tmp.flush() || ::fsync(tmp.handle()) != 0)
-        throw SettingsFileError(QStringLiteral("Cannot write %1: %2").arg(path, tmp.errorString()));
-    const QFile::Permissions perms = QFile(path).permissions();
-    if (perms) tmp.setPermissions(perms);
-    tmp.close();
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(tmp.fileName().toStdString()),
-                            std::filesystem::path(path.toStdString()), ec);
-    if (ec)
-        throw SettingsFileError(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(ec.message())));
-    tmp.setAutoRemove(false);
+    // A failed write must not cost the user the old file.
+    QString error;
+    if (!replaceFileContents(path, text, &error)) throw SettingsFileError(error);
     return true;
 }
 

@@ -1,0 +1,273 @@
+#include "FakeClock.h"
+#include "FakeSerialPort.h"
+#include "Frames.h"
+#include "HVXController.h"
+#include "UploadConversion.h"
+#include "ScriptedDialogs.h"
+#include "frmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace hvx;
+using namespace hvx::test;
+
+namespace {
+
+// A scanner on the fake line: acknowledges the login for its password, the link check, the
+// erase and the clock frame (or refuses what `refuse` names).
+struct FakeScanner {
+    QByteArray password = QByteArray(8, ' ');
+    bool refuseClock = false;
+    bool silentErase = false;
+    QByteArray stream;
+    QList<QByteArray> frames;
+
+    QByteArray answer(const QByteArray& pending) {
+        if (pending.isEmpty() || pending.back() != ETX) return {};
+        frames << pending;
+        if (pending.size() >= 2 && pending[1] == 'P' && pending.size() == 13)
+            return pending == LoginFrame(password) ? MakeAckFrame() : MakeNakFrame();
+        const char letter = pending.size() > 9 ? pending[9] : 0;
+        if (letter == 'P') return MakeAckFrame();
+        if (letter == 'E') return silentErase ? QByteArray() : MakeAckFrame();
+        if (letter == 'T') return refuseClock ? MakeNakFrame() : MakeAckFrame();
+        if (letter == 'D') return stream;
+        return {};
+    }
+};
+
+struct Bench {
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    FakeSerialPortFactory ports;
+    FakeScanner scanner;
+    HVXController control{ports, clock};
+    std::unique_ptr<frmMain> window;
+
+    Bench() {
+        clock.realSleepMs = 0;
+        ports.line->responder = [this](const QByteArray& p) { return scanner.answer(p); };
+    }
+    frmMain& open() {
+        if (!window) window = std::make_unique<frmMain>(control, dialogs);
+        return *window;
+    }
+};
+
+} // namespace
+
+class TestCtlbench : public QObject {
+    Q_OBJECT
+private slots:
+    void openWithPassword_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("scannerPassword");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("emptied box sends eight blanks") << "" << QByteArray("        ") << true;
+        QTest::newRow("three letters padded") << "abc" << QByteArray("abc     ") << true;
+        QTest::newRow("wrong password") << "xyz" << QByteArray("abc     ") << false;
+    }
+    void openWithPassword() {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, scannerPassword);
+        QFETCH(bool, opened);
+        Bench b;
+        b.scanner.password = scannerPassword;
+        frmMain& w = b.open();
+        w.RichTextBox1->setPlainText("old text");
+        w.Combo1->setCurrentText("3");
+        w.Text1->setText(typed);
+        w.Command1->click();
+        QCOMPARE(b.ports.line->openPort, 3);
+        QVERIFY(!b.scanner.frames.isEmpty());
+        QByteArray expectedPw = typed.isEmpty() ? QByteArray(8, ' ') : typed.toLatin1();
+        PadPassword(expectedPw);
+        QCOMPARE(b.scanner.frames.first(), LoginFrame(expectedPw));
+        QCOMPARE(w.Check1->isChecked(), opened);
+        QCOMPARE(b.control.Opened(), opened);
+        if (opened) {
+            QVERIFY(b.dialogs.messages.isEmpty());
+            QVERIFY(w.RichTextBox1->toPlainText().isEmpty());
+        } else {
+            QCOMPARE(b.dialogs.texts(), QStringList{"Failed."});
+            QCOMPARE(b.dialogs.last().icon, MsgIcon::None);
+            QCOMPARE(b.dialogs.last().title, QString());
+            QCOMPARE(b.scanner.frames.size(), 3); // a refused login is tried three times
+        }
+    }
+
+    void portTextThatIsNotAWholeNumberOpensNothing_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("number and letter") << "3a";
+        QTest::newRow("empty") << "";
+    }
+    void portTextThatIsNotAWholeNumberOpensNothing() {
+        QFETCH(QString, text);
+        Bench b;
+        frmMain& w = b.open();
+        w.Combo1->setCurrentText(text);
+        w.Command1->click();
+        QCOMPARE(b.ports.line->opens, 0);
+        QCOMPARE(b.ports.created, 0);
+        QCOMPARE(b.dialogs.messages.size(), 1);
+        QVERIFY(b.dialogs.last().text.contains("not a whole number"));
+        QVERIFY(!w.Check1->isChecked());
+    }
+
+    void fractionalPortIsRounded() {
+        Bench b;
+        frmMain& w = b.open();
+        w.Combo1->setCurrentText("2.5");
+        w.Command1->click();
+        QCOMPARE(b.ports.line->openPort, 2);
+        QVERIFY(w.Check1->isChecked());
+    }
+
+    void missingPortFailsTheOpen() {
+        Bench b;
+        b.ports.line->openFails = SerialError::Kind::NotFound;
+        frmMain& w = b.open();
+        w.Command1->click();
+        QCOMPARE(b.dialogs.texts(), QStringList{"Failed."});
+        QVERIFY(!w.Check1->isChecked());
+    }
+
+    void openedBoxFollowsTheControlOnly() {
+        Bench b;
+        frmMain& w = b.open();
+        w.Check1->click();
+        QVERIFY(!w.Check1->isChecked());
+        w.Command1->click();
+        QVERIFY(w.Check1->isChecked());
+        w.Check1->click();
+        QVERIFY(w.Check1->isChecked());
+        w.Command4->click();
+        QVERIFY(!w.Check1->isChecked());
+        QVERIFY(!b.control.Opened());
+    }
+
+    void optionBoxesFromAndToTheControl() {
+        Bench b;
+        b.control.setShowRTC(true);
+        frmMain& w = b.open();
+        QVERIFY(w.Check2->isChecked());
+        QVERIFY(!w.Check3->isChecked());
+        QCOMPARE(w.Combo1->currentText(), QString("1"));
+        w.Check3->click();
+        QVERIFY(b.control.ShowMachineID());
+        w.Check2->click();
+        QVERIFY(!b.control.ShowRTC());
+    }
+
+    void clockSetting_data() {
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("acknowledged") << false << "OK ";
+        QTest::newRow("refused") << true << "Failed ";
+    }
+    void clockSetting() {
+        QFETCH(bool, refuse);
+        QFETCH(QString, message);
+        Bench b;
+        b.scanner.refuseClock = refuse;
+        frmMain& w = b.open();
+        w.Command1->click();
+        b.dialogs.messages.clear();
+        w.Command5->click();
+        QCOMPARE(b.dialogs.texts(), QStringList{message});
+        const QByteArray frame = b.scanner.frames.last();
+        const QByteArray stamp = frame.mid(10, 6);
+        QCOMPARE(frame, SetClockFrame(QByteArray(8, ' '), stamp));
+        const ClockFields f = DecodeClockBytes(stamp);
+        const QDateTime sent(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second));
+        QVERIFY(sent.isValid());
+        QVERIFY(qAbs(sent.secsTo(b.clock.now())) <= 2);
+    }
+
+    void erase_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<bool>("erased");
+        QTest::newRow("acknowledged") << false << true;
+        QTest::newRow("no answer") << true << false;
+    }
+    void erase() {
+        QFETCH(bool, silent);
+        QFETCH(bool, erased);
+        Bench b;
+        b.scanner.silentErase = silent;
+        frmMain& w = b.open();
+        w.Command1->click();
+        w.Command3->click();
+        QCOMPARE(b.dialogs.messages.size(), 1);
+        if (erased) QCOMPARE(b.dialogs.last().text, QString("Data erased! "));
+        else QVERIFY(b.dialogs.last().text != "Data erased! ");
+        QCOMPARE(b.scanner.frames.last(), EraseFrame(QByteArray(8, ' ')));
+        QVERIFY(!b.ports.line->isOpen);
+    }
+
+    void downloadShowsTheReport_data() {
+        QTest::addColumn<bool>("rtc");
+        QTest::addColumn<bool>("mid");
+        QTest::newRow("plain") << false << false;
+        QTest::newRow("stamps") << true << false;
+        QTest::newRow("machine id") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void downloadShowsTheReport() {
+        QFETCH(bool, rtc);
+        QFETCH(bool, mid);
+        Bench b;
+        b.scanner.stream = QByteArray("\x02" "A1B2C3D4" "00002" "\x17\x1B\x2C\x1C\x32\x48" "xABC,\r"
+                                      "\x17\x1B\x2C\x1C\x33\x10" "yDEF,\r", 38);
+        frmMain& w = b.open();
+        w.Command1->click();
+        if (rtc) w.Check2->click();
+        if (mid) w.Check3->click();
+        w.Command2->click();
+        QVERIFY(b.dialogs.messages.isEmpty());
+        ConversionOptions o;
+        o.RtcStampEnabled = rtc;
+        o.MachineIdEnabled = mid;
+        o.currentYear = b.clock.now().date().year();
+        const QString expected = ConvertRawToText(b.scanner.stream, o).report;
+        QCOMPARE(w.RichTextBox1->toPlainText(), QString(expected).replace("\r\n", "\n"));
+        QVERIFY(w.RichTextBox1->toPlainText().contains("DEF"));
+        QCOMPARE(w.RichTextBox1->toPlainText().contains("Machine ID: A1B2C3D4"), mid);
+        QCOMPARE(w.RichTextBox1->toPlainText().contains("2007/11/28 12:34:56,ABC"), rtc);
+        QCOMPARE(b.scanner.frames.last(), DownloadFrame(QByteArray(8, ' ')));
+        QVERIFY(!b.ports.line->isOpen);
+    }
+
+    void downloadWithSilentScannerSaysSo() {
+        Bench b;
+        frmMain& w = b.open();
+        w.Command1->click();
+        w.RichTextBox1->setPlainText("stale");
+        w.Command2->click();
+        QCOMPARE(b.dialogs.messages.size(), 1);
+        QVERIFY(w.RichTextBox1->toPlainText().isEmpty());
+        QVERIFY(!b.ports.line->isOpen);
+    }
+
+    void membersBeforeOpenSayWhy() {
+        Bench b;
+        frmMain& w = b.open();
+        w.RichTextBox1->setPlainText("stale");
+        w.Command2->click();
+        QVERIFY(w.RichTextBox1->toPlainText().isEmpty());
+        w.Command3->click();
+        w.Command5->click();
+        QCOMPARE(b.dialogs.messages.size(), 3);
+        for (const auto& m : b.dialogs.messages) QVERIFY2(m.text.contains("not open"), qPrintable(m.text));
+        QCOMPARE(b.ports.line->opens, 0);
+    }
+};
+
+QTEST_MAIN(TestCtlbench)
+#include "tst_ctlbench.moc"
