@@ -6,6 +6,7 @@
 #include "DialogService.h"
 #include "Docking.h"
 #include "Frames.h"
+#include "SafeWrite.h"
 #include "SerialPort.h"
 #include "Twips.h"
 #include "UploadConversion.h"
@@ -19,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <limits>
 #include <stdexcept>
 
@@ -311,16 +311,8 @@ void frmDownLoad::SaveRawDataFile() {
     req.setName = false;
     const auto name = app().dialogs().saveFile(this, SaveDialogKey, req);
     if (!name || name->isEmpty()) return;
-    // Written beside the target and renamed over it, so a failed write leaves an existing
-    // file as it was. Failures end the save without a message.
-    QSaveFile file(*name);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    if (file.write(RcvStr + "\r\n") != RcvStr.size() + 2) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    // Failures end the save without a message; an existing file stays whole when one happens.
+    replaceFileContents(*name, RcvStr + "\r\n");
 }
 
 void frmDownLoad::ConvertHeldCopy() {
