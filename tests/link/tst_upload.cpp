@@ -6,6 +6,7 @@
 #include "UploadConversion.h"
 #include "Twips.h"
 #include "frmDownLoad.h"
+#include "tst_upload_helpers.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -22,15 +23,6 @@ using namespace hvx;
 using namespace hvx::test;
 
 namespace {
-
-const QString LinkFailed = QStringLiteral(
-    "Communications failed to establish.   \r\nCheck physical connections and  \r\nmake sure reader is powered up.");
-const QString NoUpload =
-    QStringLiteral("Communications failed to establish.   \r\nCheck physical connections and  \r\ntry again.");
-const QString SaveQuestion = QStringLiteral("Raw data has been uploded. Save to a file? (Y/N) ");
-const QString UploadOk = QStringLiteral("Upload OK ");
-const QString EraseQuestion = QStringLiteral("All data in HVX will be erased!!   \r\nAre you sure? ");
-const QString Erased = QStringLiteral(" No more data stored in reader. ");
 
 // A scanner on the fake line whose upload arrives over (fake) time: each piece becomes
 // readable a given number of milliseconds after the download frame, and the line can vanish
@@ -104,13 +96,6 @@ public:
     Scanner* scanner;
 };
 
-// Every byte value, so nothing on the way may treat the stream as text.
-QByteArray binaryStream(int size) {
-    QByteArray b(size, 0);
-    for (int i = 0; i < size; ++i) b[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
-    return b;
-}
-
 // The upload cut into pieces that arrive `gapMs` apart, the first at once.
 QList<QPair<int, QByteArray>> piecesOf(const QByteArray& stream, int pieceSize, int gapMs) {
     QList<QPair<int, QByteArray>> out;
@@ -148,38 +133,6 @@ struct Rig {
         QCOMPARE(t.state().BusyGuard, 0);
         QVERIFY(page->LBD->isHidden());
         QVERIFY(!ports.line->isOpen);
-    }
-};
-
-const QByteArray Blank8(8, ' ');
-
-// An upload stream of `records` records after the header of machine ID A1B2C3D4, every fifth
-// one void, each behind its own stamp.
-QByteArray recordStream(int records) {
-    QByteArray s = "\x02" "A1B2C3D4" + QByteArray::number(records).rightJustified(5, '0');
-    for (int i = 0; i < records; ++i) {
-        const char stamp[] = {0x17, 0x1B, 0x2C, static_cast<char>(0x10 + i % 24), static_cast<char>(0x10 + i % 60),
-                              static_cast<char>(0x10 + (i * 7) % 60)};
-        s += QByteArray(stamp, 6);
-        s += i % 5 == 4 ? QByteArray("%\0void", 6) : "x" + QByteArray::number(i);
-        s += ",\r";
-    }
-    return s;
-}
-
-// Reads the report viewer each time it is shown modally, and closes it as the user would.
-struct ViewerWatch {
-    QStringList texts;
-    QTimer timer;
-    ViewerWatch() {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto* v = qobject_cast<Data*>(app().forms.loaded(QStringLiteral("Data")));
-            if (!v || !v->isVisible() || !v->isModal()) return;
-            texts << v->text();
-            v->mnuExit_Click();
-        });
-        timer.start();
     }
 };
 
