@@ -110,13 +110,17 @@ struct Rig {
     TestApp t{&ports};
     QPointer<frmDownLoad> page;
 
-    Rig() {
+    // `allLinkWindows` false: only the page itself, so a test decides which dialogs exist.
+    explicit Rig(bool allLinkWindows = true) {
         t.clock.realSleepMs = 0;
         scanner.clock = &t.clock;
         scanner.line = ports.line;
         ports.line->responder = [this](const QByteArray& pending) { return scanner.answer(pending); };
         t.state().LoggedIn = true;
-        registerLinkForms(t.app().forms);
+        if (allLinkWindows)
+            registerLinkForms(t.app().forms);
+        else
+            t.app().forms.registerForm(QStringLiteral("frmDownLoad"), [] { return new frmDownLoad; });
     }
     frmDownLoad* open() {
         page = t.app().forms.get<frmDownLoad>(QStringLiteral("frmDownLoad"));
@@ -238,6 +242,16 @@ private slots:
             QCOMPARE(page->Check1->isChecked(), rtc && on);
             QCOMPARE(page->Check2->isChecked(), !rtc && on);
         }
+    }
+
+    void pageWithoutLoginUnloadsItself() {
+        Rig r;
+        r.t.state().LoggedIn = false;
+        r.t.state().BusyGuard = 3;
+        r.t.store.set("Halvex", "Data", "MID", "True");
+        QVERIFY(!r.t.app().forms.get(QStringLiteral("frmDownLoad")));
+        QVERIFY(r.t.state().MachineIdEnabled); // the options were read first
+        QCOMPARE(r.t.state().BusyGuard, 0);
     }
 
     void rawUploadOffersToSaveTheBytes_data() {
@@ -610,7 +624,7 @@ private slots:
         QFETCH(QString, failTitle);
         for (const bool answers : {true, false}) {
             for (const bool registered : {true, false}) {
-                Rig r;
+                Rig r(false);
                 r.scanner.linkReply = answers ? MakeAckFrame() : QByteArray();
                 int shown = 0;
                 qsizetype writesWhenShown = -1;
