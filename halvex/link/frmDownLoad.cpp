@@ -20,8 +20,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <exception>
 #include <limits>
-#include <stdexcept>
 
 namespace hvx {
 

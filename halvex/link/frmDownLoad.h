@@ -87,9 +87,6 @@ private:
     void ShowStatus(const QString& caption, const QColor& color);
     void LetEventsRun();
     void CloseOwnPorts();
-
-    QByteArray m_ack;
-    QByteArray m_nak;
 };
 
 } // namespace hvx
