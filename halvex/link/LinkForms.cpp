@@ -4,11 +4,13 @@
 #include "Data.h"
 #include "Docking.h"
 #include "frmDownLoad.h"
+#include "frmTransmit.h"
 
 namespace hvx {
 
 void registerLinkForms(Forms& forms) {
     forms.registerForm("Data", [] { return new Data(); });
+    forms.registerForm("frmTransmit", [] { return new frmTransmit(pageArea()); });
     forms.registerForm("frmDownLoad", [] { return new frmDownLoad(pageArea()); });
 }
 
