@@ -175,6 +175,9 @@ int main(int argc, char* argv[]) {
     timer.start();
     double credit = kThrottleBurst;
     qint64 creditAt = 0;
+    // On a throttled line what the PC sends also takes its line time: a frame counts as
+    // received only when its last byte would have arrived at 19200 baud.
+    double receivedUntil = 0;
     char buf[4096];
 
     for (;;) {
@@ -201,6 +204,12 @@ int main(int argc, char* argv[]) {
         if (fds[0].revents & POLLIN) {
             const auto n = ::read(pty.fd(), buf, sizeof buf);
             if (n > 0) {
+                qint64 answerFrom = timer.elapsed();
+                if (faults.throttle) {
+                    receivedUntil = std::max(receivedUntil, static_cast<double>(answerFrom)) +
+                                    static_cast<double>(n) / kLineBytesPerMs;
+                    answerFrom = static_cast<qint64>(receivedUntil + 0.5);
+                }
                 for (const QByteArray& frame : splitter.feed(QByteArray(buf, static_cast<qsizetype>(n)))) {
                     if (logFile.isOpen()) logFile.write(hexLine(frame));
                     if (faults.silent) continue;
@@ -209,7 +218,7 @@ int main(int argc, char* argv[]) {
                     if (faults.garbage) a.bytes = garbageFor(a.bytes);
                     if (a.kind == Scanner::Kind::Download && faults.cutAfter >= 0) a.bytes.truncate(faults.cutAfter);
                     if (a.bytes.isEmpty()) continue;
-                    queue.push_back({timer.elapsed() + faults.delayMs, a.bytes, 0});
+                    queue.push_back({answerFrom + faults.delayMs, a.bytes, 0});
                 }
             }
         } else if (fds[0].revents & (POLLHUP | POLLERR)) {
