@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Twips.h"
 #include "UserStore.h"
+#include "frmDownLoad.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -64,7 +65,7 @@ void frmEnaDisMID::Form_Activate() {
 void frmEnaDisMID::cmdOK_Click() {
     const bool on = optEnable->isChecked();
     app().state.MachineIdEnabled = on;
-    app().store().set(QStringLiteral("Halvex"), QStringLiteral("Data"), QStringLiteral("MID"),
+    app().store().set(PersistedOptionsApp, PersistedOptionsSection, MidOptionKey,
                       on ? QStringLiteral("True") : QStringLiteral("False"));
     unloadForm();
 }

@@ -9,6 +9,7 @@
 #include "SerialPort.h"
 #include "UserStore.h"
 #include "Waits.h"
+#include "frmDownLoad.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ const QString kNoAnswer = QStringLiteral("Communications failed to establish.   
                                          "make sure reader is powered up.");
 
 void storeStampOption(bool on) {
-    app().store().set(QStringLiteral("Halvex"), QStringLiteral("Data"), QStringLiteral("RTC"),
+    app().store().set(PersistedOptionsApp, PersistedOptionsSection, RtcOptionKey,
                       on ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
@@ -157,11 +158,7 @@ void frmEnaDisRTC::cmdOK_Click() {
 
     switch (end) {
     case PassEnd::Confirmed:
-        s.RtcStampEnabled = true;
-        storeStampOption(true);
-        unloadForm();
-        emit stampIndicatorChecked();
-        closingSteps();
+        stampsOn();
         break;
     case PassEnd::EnableEnd:
         enableEnd();
@@ -216,10 +213,17 @@ void frmEnaDisRTC::enableEnd() {
     if (s.BusyGuard > 1) return;
     s.BusyGuard += 2;
     DelayMs(app().clock(), 400);
-    s.RtcStampEnabled = true;
+    stampsOn();
+}
+
+// Every completed enable: the option on, the dialog closed, and the Upload page's "Real Time
+// Clock" indicator checked before the confirmation shows.
+void frmEnaDisRTC::stampsOn() {
+    app().state.RtcStampEnabled = true;
     storeStampOption(true);
     unloadForm();
-    emit stampIndicatorChecked();
+    if (auto* page = qobject_cast<frmDownLoad*>(app().forms.loaded(QStringLiteral("frmDownLoad"))))
+        page->ShowOptionIndicators();
     closingSteps();
 }
 

@@ -32,10 +32,6 @@ public:
     QPushButton* cmdCancel;
     std::unique_ptr<SerialPort> MSComm1;
 
-signals:
-    // Clock stamps are on now: the Upload page checks its "Real Time Clock" indicator.
-    void stampIndicatorChecked();
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -44,6 +40,7 @@ private:
     PassEnd syncPass(const QByteArray& clockBytes);
     void enableEnd();
     void closingSteps();
+    void stampsOn();
     bool m_syncing = false;
 };
 

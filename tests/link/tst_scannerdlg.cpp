@@ -8,6 +8,7 @@
 #include "Simulator.h"
 #include "TestApp.h"
 #include "frmChangePwd.h"
+#include "frmDownLoad.h"
 #include "frmEnaDisMID.h"
 #include "frmEnaDisRTC.h"
 
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -78,6 +78,12 @@ struct Rig {
 
     template <class T> T* open(const char* name) { return t.app().forms.get<T>(QString::fromLatin1(name)); }
 
+    // The Upload page, loaded (it reads the options from the store) and activated.
+    frmDownLoad* openPage() {
+        auto* page = open<frmDownLoad>("frmDownLoad");
+        page->Form_Activate();
+        return page;
+    }
     // Shows the dialog modally, as the Upload page does, and runs `act` inside it. True when the
     // dialog was still open afterwards (it is closed then).
     static bool runModal(Form* dialog, const std::function<void()>& act) {
@@ -526,10 +532,14 @@ private slots:
 
     void enableWithoutSyncSendsNothing() {
         Rig r;
+        frmDownLoad* page = r.openPage();
+        QVERIFY(!page->Check1->isChecked());
         auto* d = r.open<frmEnaDisRTC>("frmEnaDisRTC");
-        QSignalSpy indicator(d, &frmEnaDisRTC::stampIndicatorChecked);
-        bool openAtMessage = true;
-        r.t.dialogs.onMessage = [&](const ShownMessage&) { openAtMessage = d->isVisible(); };
+        bool openAtMessage = true, indicatorAtMessage = false;
+        r.t.dialogs.onMessage = [&](const ShownMessage&) {
+            openAtMessage = d->isVisible();
+            indicatorAtMessage = page->Check1->isChecked();
+        };
         const bool stillOpen = Rig::runModal(d, [&] {
             QVERIFY(d->optDisable->isChecked());
             QVERIFY(!d->chkSyncUpHostTime->isEnabled());
@@ -549,7 +559,8 @@ private slots:
         QCOMPARE(r.stored("RTC"), QStringLiteral("True"));
         QVERIFY(r.state().SyncClockChecked != 0);
         QCOMPARE(r.state().BusyGuard, 0);
-        QCOMPARE(indicator.count(), 1);
+        QVERIFY(indicatorAtMessage); // the page shows the option on before the box
+        r.t.dialogs.onMessage = nullptr;
 
         // Next time the option shows on, with the box checked.
         auto* again = r.open<frmEnaDisRTC>("frmEnaDisRTC");
@@ -565,7 +576,6 @@ private slots:
         r.state().RtcStampEnabled = true;
         r.state().SyncClockChecked = 1;
         auto* d = r.open<frmEnaDisRTC>("frmEnaDisRTC");
-        QSignalSpy indicator(d, &frmEnaDisRTC::stampIndicatorChecked);
         qint64 pressedAt = -1, shownAt = -1;
         bool openAtMessage = true;
         int guard = -1;
@@ -594,7 +604,7 @@ private slots:
         QCOMPARE(r.state().SyncClockChecked, 0);
         QCOMPARE(r.state().BusyGuard, 0);
         QVERIFY(r.line().written.isEmpty());
-        QCOMPARE(indicator.count(), 0);
+        r.t.dialogs.onMessage = nullptr;
 
         auto* again = r.open<frmEnaDisRTC>("frmEnaDisRTC");
         Rig::runModal(again, [&] {
@@ -636,8 +646,10 @@ private slots:
             clock[5] = static_cast<char>(second + 0x10);
             return ClockReplyFrame(clock);
         });
+        frmDownLoad* page = r.openPage();
+        bool indicatorAtMessage = false;
+        r.t.dialogs.onMessage = [&](const ShownMessage&) { indicatorAtMessage = page->Check1->isChecked(); };
         auto* d = r.open<frmEnaDisRTC>("frmEnaDisRTC");
-        QSignalSpy indicator(d, &frmEnaDisRTC::stampIndicatorChecked);
         QByteArray stamp;
         const bool stillOpen = Rig::runModal(d, [&] {
             d->optEnable->setChecked(true);
@@ -657,7 +669,7 @@ private slots:
         QCOMPARE(r.stored("RTC"), QStringLiteral("True"));
         QVERIFY(r.state().SyncClockChecked != 0);
         QCOMPARE(r.state().BusyGuard, 0);
-        QCOMPARE(indicator.count(), 1);
+        QVERIFY(indicatorAtMessage);
         QVERIFY(!r.line().isOpen);
         QCOMPARE(r.line().openPort, 3);
     }
@@ -704,8 +716,8 @@ private slots:
             return reads == 1 ? QByteArray("\x02\x1a\x1c\x21\x0d", 5)
                               : ClockReplyFrame(ClockBytes(r.t.clock.now()));
         });
+        frmDownLoad* page = r.openPage();
         auto* d = r.open<frmEnaDisRTC>("frmEnaDisRTC");
-        QSignalSpy indicator(d, &frmEnaDisRTC::stampIndicatorChecked);
         const bool stillOpen = Rig::runModal(d, [&] {
             d->optEnable->setChecked(true);
             d->chkSyncUpHostTime->setChecked(true);
@@ -718,7 +730,7 @@ private slots:
             QCOMPARE(r.state().BusyGuard, 0);
             QVERIFY(!r.state().RtcStampEnabled);
             QVERIFY(!r.t.store.values.contains("Halvex/Data/RTC"));
-            QCOMPARE(indicator.count(), 0);
+            QVERIFY(!page->Check1->isChecked());
             // OK may be pressed again.
             d->cmdOK->click();
         });
