@@ -7,10 +7,12 @@
 #include "PortMap.h"
 #include "Simulator.h"
 #include "TestApp.h"
+#include "UploadConversion.h"
 #include "frmChangePwd.h"
 #include "frmDownLoad.h"
 #include "frmEnaDisMID.h"
 #include "frmEnaDisRTC.h"
+#include "tst_upload_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,6 +79,20 @@ struct Rig {
     }
 
     template <class T> T* open(const char* name) { return t.app().forms.get<T>(QString::fromLatin1(name)); }
+
+    // The next time the Upload page opens the dialog `name`, `act` runs inside it (and a dialog
+    // still open afterwards is cancelled).
+    template <class T> void actIn(const char* name, std::function<void(T*)> act) {
+        t.app().forms.registerForm(QString::fromLatin1(name), [act] {
+            auto* d = new T();
+            QTimer::singleShot(0, d, [d, act] {
+                QApplication::setActiveWindow(d);
+                act(d);
+                if (d->isVisible() && !d->isUnloaded()) d->reject();
+            });
+            return d;
+        });
+    }
 
     // The Upload page, loaded (it reads the options from the store) and activated.
     frmDownLoad* openPage() {
@@ -987,6 +1003,74 @@ private slots:
         QCOMPARE(r.state().BusyGuard, 0);
         // No read-back after a set-clock frame that was not acknowledged.
         if (!vanished) QCOMPARE(sim.frames().size(), 1);
+    }
+    void newcomerRunThroughTheUploadPage() {
+        Simulator sim({"--password", "Secret1", "--records", "3", "--machine-id", "TESTID01"});
+        QVERIFY2(sim.started(), qPrintable(sim.error()));
+        Rig r(Line::Simulator);
+        r.state().LoginPassword = "Secret1 ";
+        frmDownLoad* page = r.openPage();
+        ViewerWatch viewer;
+        const int year = r.t.clock.now().date().year();
+
+        page->optDDtH->setChecked(true);
+        page->cmdOK_Click();
+        QCOMPARE(viewer.texts.size(), 1);
+        const QByteArray stream = page->RcvStr;
+        QCOMPARE(viewer.texts[0], ConvertRawToText(stream, {false, false, year}).report);
+
+        r.actIn<frmChangePwd>("frmChangePwd", [](frmChangePwd* d) {
+            fillPasswords(d, "Secret1", "Fresh22", "Fresh22");
+            d->cmdOK->click();
+        });
+        page->optCP->setChecked(true);
+        page->cmdOK_Click();
+        QCOMPARE(r.state().LoginPassword, QByteArray("Fresh22 "));
+
+        r.actIn<frmEnaDisRTC>("frmEnaDisRTC", [](frmEnaDisRTC* d) {
+            d->optEnable->setChecked(true);
+            d->chkSyncUpHostTime->setChecked(true);
+            d->cmdOK->click();
+        });
+        page->optEDRTC->setChecked(true);
+        page->cmdOK_Click();
+        QVERIFY(page->Check1->isChecked());
+
+        r.actIn<frmEnaDisMID>("frmEnaDisMID", [](frmEnaDisMID* d) {
+            d->optEnable->setChecked(true);
+            d->cmdOK->click();
+        });
+        page->optEDMID->setChecked(true);
+        page->cmdOK_Click();
+        QVERIFY(page->Check2->isChecked());
+
+        QCOMPARE(r.t.dialogs.texts(), (QStringList{"Your password has been changed. ", kStamped}));
+        QCOMPARE(r.stored("RTC"), QStringLiteral("True"));
+        QCOMPARE(r.stored("MID"), QStringLiteral("True"));
+
+        // The scanner took the new password: the clock door's frames carried it and were
+        // answered (the clock was set and read back).
+        QVERIFY(sim.waitForFrames(7));
+        const QList<QByteArray> frames = sim.frames();
+        QCOMPARE(frames[2], LinkCheckFrame("Secret1"));
+        QCOMPARE(frames[3], ChangePasswordFrame("Secret1", "Fresh22"));
+        QCOMPARE(frames[4], LinkCheckFrame("Fresh22"));
+        QCOMPARE(frames[5].mid(1, 9), QByteArray("Fresh22 T"));
+        QCOMPARE(frames[6].mid(1, 9), QByteArray("Fresh22 R"));
+        QCOMPARE(frames[5].mid(10, 6), frames[6].mid(10, 6)); // the same stamp
+
+        // The next report honours both options.
+        page->optDDtH->setChecked(true);
+        page->cmdOK_Click();
+        QCOMPARE(viewer.texts.size(), 2);
+        QCOMPARE(page->RcvStr, stream);
+        QCOMPARE(viewer.texts[1], ConvertRawToText(stream, {true, true, year}).report);
+        QVERIFY2(viewer.texts[1].startsWith(QStringLiteral("Machine ID: TESTID01\r\n")), qPrintable(viewer.texts[1]));
+        QVERIFY2(viewer.texts[1].contains(QStringLiteral("2024/01/02 08:00:00")), qPrintable(viewer.texts[1]));
+        QVERIFY(!viewer.texts[0].contains(QStringLiteral("TESTID01")));
+        QVERIFY(!viewer.texts[0].contains(QStringLiteral("2024/01/02")));
+        QVERIFY(sim.waitForFrames(9));
+        QCOMPARE(sim.frames().value(8), DownloadFrame("Fresh22"));
     }
 };
 
