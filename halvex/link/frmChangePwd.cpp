@@ -170,11 +170,13 @@ void frmChangePwd::txtNewPwd_GotFocus() {
         txtConfirmNewPwd->setEnabled(true);
         return;
     }
-    // The confirmation box goes first, so that giving up the focus here cannot land in it.
+    // Both new-password boxes are shut until the current password is right; the focus goes
+    // back to the current-password box, whose own rule opens this box again at once (so only
+    // the confirmation box stays shut, and this box never has to give up the focus while
+    // disabled).
     txtConfirmNewPwd->setEnabled(false);
     txtCurrentPwd->clear();
     txtCurrentPwd->setFocus(Qt::OtherFocusReason);
-    // Taking the focus, the current-password box enables this one again.
     txtCurrentPwd_GotFocus();
     DelayMs(app().clock(), 300);
     app().dialogs().message(this, kInvalidPassword, MsgButtons::OK, MsgIcon::Information, QString());

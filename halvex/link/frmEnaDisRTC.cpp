@@ -1,12 +1,12 @@
 #include "frmEnaDisRTC.h"
 
 #include "Application.h"
-#include "Twips.h"
 #include "Clock.h"
 #include "DialogService.h"
 #include "Exchange.h"
 #include "Frames.h"
 #include "SerialPort.h"
+#include "Twips.h"
 #include "UserStore.h"
 #include "Waits.h"
 #include "frmDownLoad.h"
