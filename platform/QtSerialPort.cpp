@@ -151,8 +151,15 @@ private:
         if (err != QSerialPort::NoError && err != QSerialPort::TimeoutError) fail();
     }
     [[noreturn]] void fail() {
+        const bool gone = m_port.error() == QSerialPort::ResourceError;
         const QString text = m_port.errorString();
         m_port.clearError();
+        // A vanished device reports a cryptic system text; say what happened first.
+        if (gone)
+            throw SerialError(SerialError::Kind::Io,
+                              QStringLiteral("COM%1 is no longer available (unplugged or switched off?): %2")
+                                  .arg(m_number)
+                                  .arg(text));
         throw SerialError(SerialError::Kind::Io, QStringLiteral("COM%1: %2").arg(m_number).arg(text));
     }
 
