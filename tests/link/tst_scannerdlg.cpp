@@ -35,9 +35,8 @@ const QString kInvalidPassword = QStringLiteral("Invalid password.  Try again. "
 const QString kPwdNoAnswer = QStringLiteral(" Communications failed to establish. \r\n"
                                             "Check physical connections and\r\n"
                                             "make sure reader is powered up.");
-const QString kRtcNoAnswer = QStringLiteral("Communications failed to establish.   \r\n"
-                                            "Check physical connections and  \r\n"
-                                            "make sure reader is powered up.");
+// The clock dialog's "no answer" is the Upload page's own text.
+const QString& kRtcNoAnswer = LinkFailed;
 const QString kStamped = QStringLiteral("Record to be timestamped  ");
 const QString kNotStamped = QStringLiteral("Record not to be timestamped. ");
 const QString kRtcTitle = QStringLiteral(" Enable RTC Confirmation");
@@ -65,6 +64,20 @@ struct Rig {
         registerLinkForms(t.app().forms);
     }
     FakeLine& line() { return *ports.line; }
+
+    // A line that fails: at the open, at the port number, or at the first write beyond
+    // `writesUpTo` bytes.
+    void breakLine(const QString& fault, int writesUpTo = 0) {
+        if (fault == "in use") line().openFails = SerialError::Kind::InUse;
+        if (fault == "missing") line().openFails = SerialError::Kind::NotFound;
+        if (fault == "number") t.state().CommPortNumber = 0;
+        if (fault == "write") line().failWritesAfter = writesUpTo;
+    }
+    void mendLine() {
+        line().openFails.reset();
+        line().failWritesAfter = -1;
+        t.state().CommPortNumber = 3;
+    }
     AppState& state() { return t.state(); }
     QString stored(const QString& key) const { return t.store.values.value(QStringLiteral("Halvex/Data/") + key); }
 
@@ -385,21 +398,18 @@ private slots:
     }
 
     void passwordLineFailuresKeepTheDialog_data() {
-        QTest::addColumn<int>("fault");
-        QTest::newRow("port in use") << 0;
-        QTest::newRow("port missing") << 1;
-        QTest::newRow("port number rejected") << 2;
-        QTest::newRow("write fails") << 3;
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("port in use") << "in use";
+        QTest::newRow("port missing") << "missing";
+        QTest::newRow("port number rejected") << "number";
+        QTest::newRow("write fails") << "write";
     }
     void passwordLineFailuresKeepTheDialog() {
-        QFETCH(int, fault);
+        QFETCH(QString, fault);
         Rig r;
         r.state().LoginPassword = "Secret1 ";
         r.scanner([](const QByteArray&) { return MakeAckFrame(); });
-        if (fault == 0) r.line().openFails = SerialError::Kind::InUse;
-        if (fault == 1) r.line().openFails = SerialError::Kind::NotFound;
-        if (fault == 2) r.state().CommPortNumber = 0;
-        if (fault == 3) r.line().failWritesAfter = 0;
+        r.breakLine(fault);
         auto* d = r.open<frmChangePwd>("frmChangePwd");
         const bool stillOpen = Rig::runModal(d, [&] {
             fillPasswords(d, "Secret1", "new1", "new1");
@@ -407,9 +417,7 @@ private slots:
             QCOMPARE(d->txtCurrentPwd->text(), QStringLiteral("Secret1"));
             QCOMPARE(d->txtNewPwd->text(), QStringLiteral("new1"));
             // The failure is over: a working line lets the next press through.
-            r.line().openFails.reset();
-            r.line().failWritesAfter = -1;
-            r.state().CommPortNumber = 3;
+            r.mendLine();
             d->cmdOK->click();
         });
         QVERIFY(!stillOpen);
@@ -757,22 +765,21 @@ private slots:
     }
 
     void clockLineFailuresKeepTheDialog_data() {
-        QTest::addColumn<int>("fault");
-        QTest::newRow("port in use") << 0;
-        QTest::newRow("port number rejected") << 1;
-        QTest::newRow("set frame cannot be written") << 2;
-        QTest::newRow("line gone before the read-back") << 3;
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("writesUpTo");
+        QTest::newRow("port in use") << "in use" << 0;
+        QTest::newRow("port number rejected") << "number" << 0;
+        QTest::newRow("set frame cannot be written") << "write" << 0;
+        QTest::newRow("line gone before the read-back") << "write" << 19;
     }
     void clockLineFailuresKeepTheDialog() {
-        QFETCH(int, fault);
+        QFETCH(QString, fault);
+        QFETCH(int, writesUpTo);
         Rig r;
         r.scanner([&](const QByteArray& f) {
             return letterOf(f) == 'T' ? MakeAckFrame() : ClockReplyFrame(ClockBytes(r.t.clock.now()));
         });
-        if (fault == 0) r.line().openFails = SerialError::Kind::InUse;
-        if (fault == 1) r.state().CommPortNumber = -1;
-        if (fault == 2) r.line().failWritesAfter = 0;
-        if (fault == 3) r.line().failWritesAfter = 19;
+        r.breakLine(fault, writesUpTo);
         auto* d = r.open<frmEnaDisRTC>("frmEnaDisRTC");
         const bool stillOpen = Rig::runModal(d, [&] {
             d->optEnable->setChecked(true);
