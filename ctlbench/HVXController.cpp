@@ -1,21 +1,22 @@
 #include "HVXController.h"
 
 #include "Clock.h"
+#include "Exchange.h"
 #include "Frames.h"
 #include "SerialPort.h"
 #include "UploadConversion.h"
-#include "Waits.h"
 
 namespace hvx {
 
 namespace {
-// Reads of the scanner's short answers: as Halvex's upload page does its link check.
+// The control waits for the scanner as Halvex does.
 constexpr int LinkCheckReads = 5;
 constexpr int LinkCheckDelayMs = 50;
 constexpr double LoginTrySeconds = 0.5;
 constexpr double FirstByteSeconds = 5.0;
 constexpr double SilenceSeconds = 3.5;
 constexpr double EraseSeconds = 10.0;
+const QString LineSettings = QStringLiteral("19200,n,8,1");
 } // namespace
 
 HVXController::HVXController(SerialPortFactory& ports, Clock& clock, QObject* parent)
@@ -29,30 +30,11 @@ void HVXController::requireOpen(const char* member) const {
                                .arg(QString::fromLatin1(member)));
 }
 
-std::unique_ptr<SerialPort> HVXController::openPort() {
-    auto port = m_ports.create();
-    port->setPortNumber(m_port);
-    port->setSettings(QStringLiteral("19200,n,8,1"));
-    port->open();
-    port->clearInput();
-    return port;
-}
-
-QByteArray HVXController::collect(SerialPort& port, int reads, int delayMs) {
-    QByteArray reply;
-    for (int i = 0; i < reads; ++i) {
-        reply += port.readAll();
-        DelayMs(m_clock, delayMs);
-    }
-    return reply;
-}
-
-bool HVXController::linkCheck() {
-    auto port = openPort();
-    port->write(LinkCheckFrame(m_password));
-    const QByteArray reply = collect(*port, LinkCheckReads, LinkCheckDelayMs);
-    port->close();
-    return reply.size() >= 2;
+bool HVXController::linkCheck(SerialPort& port) {
+    Exchange ex(port, m_clock);
+    ex.open(m_port, LineSettings);
+    ex.send(LinkCheckFrame(m_password));
+    return ex.readRepeatedly(LinkCheckReads, LinkCheckDelayMs).size() >= 2;
 }
 
 bool HVXController::OpenDevice(const QString& password, std::int16_t& portNumber) {
@@ -63,18 +45,15 @@ bool HVXController::OpenDevice(const QString& password, std::int16_t& portNumber
     const QByteArray ack = MakeAckFrame();
     try {
         auto port = m_ports.create();
-        port->setPortNumber(portNumber);
-        port->setSettings(QStringLiteral("19200,n,8,1"));
-        port->open();
+        Exchange ex(*port, m_clock);
+        ex.open(portNumber, LineSettings);
         QByteArray reply;
         for (int attempt = 0; attempt < 3 && reply != ack; ++attempt) {
-            port->clearInput();
-            port->write(frame);
-            const float start = m_clock.secondsSinceMidnight();
-            while (SecondsSince(m_clock, start) <= LoginTrySeconds) m_clock.pauseBriefly();
-            reply = port->readAll();
+            ex.clearInput();
+            ex.send(frame);
+            ex.pause(LoginTrySeconds, Exchange::Blocking);
+            reply = ex.readAll();
         }
-        port->close();
         if (reply != ack) return false;
     } catch (const SerialError&) {
         return false;
@@ -90,11 +69,11 @@ void HVXController::CloseDevice() { m_opened = false; }
 bool HVXController::SyncHostTime() {
     requireOpen("SyncHostTime");
     try {
-        auto port = openPort();
-        port->write(SetClockFrame(m_password, ClockBytes(m_clock.now())));
-        const QByteArray reply = collect(*port, 10, 50);
-        port->close();
-        return reply == MakeAckFrame();
+        auto port = m_ports.create();
+        Exchange ex(*port, m_clock);
+        ex.open(m_port, LineSettings);
+        ex.send(SetClockFrame(m_password, ClockBytes(m_clock.now())));
+        return ex.readRepeatedly(10, 50) == MakeAckFrame();
     } catch (const SerialError& e) {
         throw ControlError(e.message());
     }
@@ -104,31 +83,16 @@ QString HVXController::DownloadData() {
     requireOpen("DownloadData");
     QByteArray held;
     try {
-        if (!linkCheck()) throw ControlError(QStringLiteral("The scanner does not answer on COM%1.").arg(m_port));
-        auto port = openPort();
-        port->write(DownloadFrame(m_password));
-        float start = m_clock.secondsSinceMidnight();
-        while (port->bytesWaiting() < 1) {
-            if (SecondsSince(m_clock, start) > FirstByteSeconds) {
-                port->close();
-                throw ControlError(QStringLiteral("The scanner sent no data."));
-            }
-            m_clock.pauseBriefly();
-        }
-        start = m_clock.secondsSinceMidnight();
-        for (;;) {
-            const QByteArray got = port->readAll();
-            if (!got.isEmpty()) {
-                held += got;
-                start = m_clock.secondsSinceMidnight();
-                m_clock.processEvents();
-            } else if (SecondsSince(m_clock, start) > SilenceSeconds) {
-                break;
-            } else {
-                m_clock.pauseBriefly();
-            }
-        }
-        port->close();
+        auto port = m_ports.create();
+        if (!linkCheck(*port)) throw ControlError(QStringLiteral("The scanner does not answer on COM%1.").arg(m_port));
+        Exchange ex(*port, m_clock);
+        ex.open(m_port, LineSettings);
+        ex.clearInput();
+        ex.send(DownloadFrame(m_password));
+        if (!ex.waitForBytes(1, FirstByteSeconds, Exchange::Blocking))
+            throw ControlError(QStringLiteral("The scanner sent no data."));
+        // The stream's end is known only by silence.
+        while (ex.waitForBytes(1, SilenceSeconds, Exchange::Responsive)) held += ex.readAll();
     } catch (const SerialError& e) {
         throw ControlError(e.message());
     }
@@ -144,14 +108,13 @@ QString HVXController::DownloadData() {
 void HVXController::EraseData() {
     requireOpen("EraseData");
     try {
-        if (!linkCheck()) throw ControlError(QStringLiteral("The scanner does not answer on COM%1.").arg(m_port));
-        auto port = openPort();
-        port->write(EraseFrame(m_password));
-        const float start = m_clock.secondsSinceMidnight();
-        while (port->bytesWaiting() < 5 && SecondsSince(m_clock, start) <= EraseSeconds) m_clock.processEvents();
-        const QByteArray reply = port->readAll();
-        port->close();
-        if (reply != MakeAckFrame()) throw ControlError(QStringLiteral("The scanner did not confirm the erase."));
+        auto port = m_ports.create();
+        if (!linkCheck(*port)) throw ControlError(QStringLiteral("The scanner does not answer on COM%1.").arg(m_port));
+        Exchange ex(*port, m_clock);
+        ex.open(m_port, LineSettings);
+        ex.send(EraseFrame(m_password));
+        ex.waitForBytes(5, EraseSeconds, Exchange::Responsive);
+        if (ex.readAll() != MakeAckFrame()) throw ControlError(QStringLiteral("The scanner did not confirm the erase."));
     } catch (const SerialError& e) {
         throw ControlError(e.message());
     }

@@ -49,9 +49,7 @@ public:
 
 private:
     void requireOpen(const char* member) const;
-    std::unique_ptr<SerialPort> openPort();
-    bool linkCheck();
-    QByteArray collect(SerialPort& port, int reads, int delayMs);
+    bool linkCheck(SerialPort& port);
 
     SerialPortFactory& m_ports;
     Clock& m_clock;

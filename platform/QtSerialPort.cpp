@@ -1,12 +1,21 @@
 #include "PortMap.h"
 #include "SerialPort.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace hvx {
 
 namespace {
+
+// How long a write may wait for the device to take its bytes before it counts as failed.
+constexpr int kWriteStallMs = 10000;
 
 class QtSerialPort : public SerialPort {
 public:
@@ -31,29 +40,37 @@ public:
         const auto device = m_map.deviceFor(m_number);
         if (!device)
             throw SerialError(SerialError::Kind::InvalidPort, QStringLiteral("Invalid port number %1").arg(m_number));
-        if (!QFileInfo::exists(*device))
+        const QFileInfo info(*device);
+        if (!info.exists())
             throw SerialError(SerialError::Kind::NotFound,
                               QStringLiteral("COM%1 (%2) does not exist").arg(m_number).arg(*device));
-        m_port.setPortName(*device);
-        if (!m_port.open(QIODevice::ReadWrite)) {
-            const auto err = m_port.error();
-            const QString text = m_port.errorString();
-            m_port.clearError();
-            if (err == QSerialPort::PermissionError)
-                throw SerialError(SerialError::Kind::InUse,
-                                  QStringLiteral("COM%1 (%2) is in use: %3").arg(m_number).arg(*device, text));
-            if (err == QSerialPort::DeviceNotFoundError)
-                throw SerialError(SerialError::Kind::NotFound,
-                                  QStringLiteral("COM%1 (%2) does not exist").arg(m_number).arg(*device));
-            throw SerialError(SerialError::Kind::Io,
-                              QStringLiteral("COM%1 (%2) cannot be opened: %3").arg(m_number).arg(*device, text));
-        }
-        // A pseudo-terminal rejects the modem-line calls, so only the line settings are set.
+        // The lock file is named after the device, so a link and its target must lock the same name.
+        const QString path = info.canonicalFilePath();
+        m_port.setPortName(path);
+        // 19200,n,8,1 whatever the settings text says: every instance of the programs uses it.
+        // No modem-line calls: a pseudo-terminal rejects them.
         m_port.setBaudRate(QSerialPort::Baud19200);
         m_port.setDataBits(QSerialPort::Data8);
         m_port.setParity(QSerialPort::NoParity);
         m_port.setStopBits(QSerialPort::OneStop);
         m_port.setFlowControl(QSerialPort::NoFlowControl);
+        if (!m_port.open(QIODevice::ReadWrite)) {
+            const auto err = m_port.error();
+            const QString text = m_port.errorString();
+            m_port.clearError();
+            const QString name = QStringLiteral("COM%1 (%2)").arg(m_number).arg(*device);
+            if (err == QSerialPort::DeviceNotFoundError)
+                throw SerialError(SerialError::Kind::NotFound, QStringLiteral("%1 does not exist").arg(name));
+            if (err == QSerialPort::PermissionError) {
+                // The lock file and the exclusive open both report a permission error; only the
+                // file's access rights tell a held port from a forbidden one.
+                if (!mayOpen(path))
+                    throw SerialError(SerialError::Kind::NoAccess,
+                                      QStringLiteral("%1 may not be opened by this user: %2").arg(name, text));
+                throw SerialError(SerialError::Kind::InUse, QStringLiteral("%1 is in use").arg(name));
+            }
+            throw SerialError(SerialError::Kind::Io, QStringLiteral("%1 cannot be opened: %2").arg(name, text));
+        }
         m_port.clear(QSerialPort::Input);
         m_port.readAll();
         m_port.clearError();
@@ -63,6 +80,7 @@ public:
         if (!m_port.isOpen()) return;
         m_port.clear(QSerialPort::Input);
         m_port.close();
+        m_port.clearError();
     }
 
     int bytesWaiting() override {
@@ -81,14 +99,22 @@ public:
     void write(const QByteArray& bytes) override {
         requireOpen();
         if (m_port.write(bytes) != bytes.size()) fail();
-        // Drain to the device now: nothing else runs the port's event notifier.
-        while (m_port.bytesToWrite() > 0) {
-            if (!m_port.waitForBytesWritten(1000)) {
-                if (m_port.error() != QSerialPort::NoError && m_port.error() != QSerialPort::TimeoutError) fail();
-                if (m_port.error() == QSerialPort::TimeoutError) {
-                    m_port.clearError();
-                    continue;
-                }
+        // QSerialPort hands its buffer to the device only from its notifier or inside a wait;
+        // nothing runs the notifier during a blocking exchange, so drain it here.
+        QElapsedTimer stalled;
+        stalled.start();
+        qint64 left = m_port.bytesToWrite();
+        while (left > 0) {
+            if (!m_port.waitForBytesWritten(100)) {
+                if (m_port.error() == QSerialPort::TimeoutError) m_port.clearError();
+                else if (m_port.error() != QSerialPort::NoError) fail();
+            }
+            const qint64 now = m_port.bytesToWrite();
+            if (now < left) {
+                stalled.restart();
+                left = now;
+            } else if (stalled.elapsed() > kWriteStallMs) {
+                throw SerialError(SerialError::Kind::Io, QStringLiteral("COM%1: the write timed out").arg(m_number));
             }
         }
         checkGone();
@@ -101,10 +127,19 @@ public:
     }
 
 private:
+    static bool mayOpen(const QString& path) {
+#ifdef Q_OS_WIN
+        Q_UNUSED(path);
+        return true;
+#else
+        return ::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0;
+#endif
+    }
     void requireOpen() {
         if (!m_port.isOpen()) throw SerialError(SerialError::Kind::NotOpen, QStringLiteral("Port is not open"));
     }
-    // QSerialPort reads the device only from its notifier or inside waitForReadyRead.
+    // QSerialPort reads the device only from its notifier or inside waitForReadyRead: without
+    // this a polling loop that processes no events would see 0 bytes forever.
     void pull() {
         while (m_port.waitForReadyRead(0)) {
         }
@@ -113,12 +148,18 @@ private:
     }
     void checkGone() {
         const auto err = m_port.error();
-        if (err == QSerialPort::ResourceError || err == QSerialPort::ReadError || err == QSerialPort::WriteError)
-            fail();
+        if (err != QSerialPort::NoError && err != QSerialPort::TimeoutError) fail();
     }
     [[noreturn]] void fail() {
+        const bool gone = m_port.error() == QSerialPort::ResourceError;
         const QString text = m_port.errorString();
         m_port.clearError();
+        // A vanished device reports a cryptic system text; say what happened first.
+        if (gone)
+            throw SerialError(SerialError::Kind::Io,
+                              QStringLiteral("COM%1 is no longer available (unplugged or switched off?): %2")
+                                  .arg(m_number)
+                                  .arg(text));
         throw SerialError(SerialError::Kind::Io, QStringLiteral("COM%1: %2").arg(m_number).arg(text));
     }
 

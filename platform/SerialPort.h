@@ -11,7 +11,8 @@ class PortMap;
 // A failed open, read or write. The message says which failure it was.
 class SerialError : public std::runtime_error {
 public:
-    enum class Kind { InvalidPort, NotFound, InUse, Io, NotOpen };
+    // NoAccess: the device exists but this user may not open it.
+    enum class Kind { InvalidPort, NotFound, InUse, NoAccess, Io, NotOpen };
     SerialError(Kind kind, const QString& message)
         : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
     Kind kind() const { return m_kind; }

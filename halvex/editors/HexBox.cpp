@@ -14,13 +14,22 @@ namespace {
 
 bool isControl(QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F); }
 
+// Keys held with Ctrl (or Ctrl+Shift) are shortcuts: the box types nothing for them, whatever
+// text the platform gives (the letter itself on some), so the filter must not refuse them.
+// Formatting characters are typed even so, as the box does.
+bool isShortcut(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers m = event->modifiers();
+    if (m != Qt::ControlModifier && m != (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+    return event->text().isEmpty() || event->text().at(0).category() != QChar::Other_Format;
+}
+
 } // namespace
 
 HexLineEdit::HexLineEdit(QWidget* parent) : QLineEdit(parent) { setAttribute(Qt::WA_InputMethodEnabled, false); }
 
 void HexLineEdit::keyPressEvent(QKeyEvent* event) {
     QString text = event->text();
-    if (text.isEmpty() || !keyPress) {
+    if (text.isEmpty() || !keyPress || isShortcut(event)) {
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -14,6 +14,7 @@ public:
     explicit HexLineEdit(QWidget* parent = nullptr);
     // The owner's key handler: gets the text of every key that types something (control
     // characters such as Backspace included) and may change it; false drops the key.
+    // Shortcuts (Ctrl or Ctrl+Shift held) type nothing and go to the box unseen.
     std::function<bool(QString& text)> keyPress;
 
 protected:

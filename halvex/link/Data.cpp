@@ -79,6 +79,8 @@ private:
 } // namespace
 
 Data::Data(QWidget* parent) : Form(QStringLiteral("Data"), parent) {
+    static quint64 viewersCreated = 0;
+    m_saveDialogKey = QStringLiteral("Data.CommonDialog1#%1").arg(++viewersCreated);
     setWindowTitle(QStringLiteral(" Data"));
     RichTextBox1 = new QTextEdit(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
@@ -124,7 +126,7 @@ void Data::mnuSaveAs_Click() {
     req.filter = QStringLiteral("All Files(*.*)|*.*|Text(*.txt)|*.txt");
     req.filterIndex = 2;
     req.setName = false;
-    const std::optional<QString> name = app().dialogs().saveFile(this, QStringLiteral("Data.CommonDialog1"), req);
+    const std::optional<QString> name = app().dialogs().saveFile(this, m_saveDialogKey, req);
     if (!name || name->isEmpty()) return;
     // A failure ends silently, but never at the cost of an existing file.
     replaceFileContents(*name, text().toLatin1() + "\r\n");

@@ -37,6 +37,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The save dialog belongs to this window: the name chosen in it is forgotten when the
+    // window is unloaded, so each viewer names its dialog apart.
+    QString m_saveDialogKey;
 };
 
 // Prints each copy of `text` followed by a line end, all copies one after the other in one

@@ -2,6 +2,8 @@
 #include "sfrmPad.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -388,6 +390,41 @@ private slots:
             QCOMPARE(m.title, QStringLiteral("Format Error"));
             QVERIFY(edit->hasFocus());
         }
+    }
+
+    // Shortcuts type nothing into the box, whichever text the platform gives them (some give
+    // the letter, others a control character), so the filter never refuses them.
+    void shortcutsPassTheKeyFilter_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("refusals");
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        QTest::newRow("Ctrl+V as a letter pastes") << int(Qt::Key_V) << ctrl << "v" << "0g" << 0;
+        QTest::newRow("Ctrl+V as a control character pastes") << int(Qt::Key_V) << ctrl << "\x16" << "0g" << 0;
+        QTest::newRow("Ctrl+X as a letter cuts") << int(Qt::Key_X) << ctrl << "x" << "" << 0;
+        QTest::newRow("Ctrl+Shift+Z as a letter") << int(Qt::Key_Z) << (ctrl | Qt::ShiftModifier) << "Z" << "43" << 0;
+        QTest::newRow("Alt+G types a g and is refused") << int(Qt::Key_G) << Qt::KeyboardModifiers(Qt::AltModifier)
+                                                        << "g" << "43" << 1;
+    }
+    void shortcutsPassTheKeyFilter() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, keyText);
+        QFETCH(QString, after);
+        QFETCH(int, refusals);
+        BarcodePage p;
+        frmBarcode& f = switchOn(p, info(1), false);
+        HexLineEdit* edit = f.Text1[0];
+        edit->setText(QStringLiteral("43"));
+        edit->setSelection(0, 2);
+        QGuiApplication::clipboard()->setText(QStringLiteral("0g"));
+        edit->setFocus();
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, keyText);
+        QApplication::sendEvent(edit, &press);
+        QCOMPARE(edit->text(), after);
+        QCOMPARE(p.t.dialogs.messages.size(), refusals);
     }
 };
 

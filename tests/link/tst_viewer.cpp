@@ -155,6 +155,27 @@ private slots:
         QCOMPARE(v.data->text(), QStringLiteral("1 record(s) received"));
     }
 
+    // The save dialog keeps the name chosen in it only while this viewer is open: a viewer
+    // created after the last one was unloaded starts with a dialog of its own.
+    void saveAsNameLastsAsLongAsTheViewer() {
+        Viewer v;
+        const QString path = v.t.folder.filePath(QStringLiteral("report.txt"));
+        v.t.dialogs.files = {path, path, path};
+        v.data->mnuSaveAs->trigger();
+        v.data->mnuSaveAs->trigger();
+        QPointer<Data> first = v.data;
+        first->mnuExit->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        v.t.app().forms.get<Data>(QStringLiteral("Data"))->mnuSaveAs->trigger();
+
+        const QList<ShownFileDialog>& shown = v.t.dialogs.fileDialogs;
+        QCOMPARE(shown.size(), 3);
+        for (const ShownFileDialog& d : shown) QVERIFY(!d.request.setName);
+        QCOMPARE(shown[1].key, shown[0].key);
+        QVERIFY(shown[2].key != shown[0].key);
+    }
+
     // Copies follow one another in one document; flags 1 and 33 print only the selection.
     void printing_data() {
         QTest::addColumn<int>("copies");

@@ -1,0 +1,96 @@
+#include "Simulator.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QThread>
+
+#include <signal.h>
+
+#ifndef HVX_BIN_DIR
+#error "HVX_BIN_DIR must name the folder holding hvxsim"
+#endif
+
+namespace hvx::test {
+
+namespace {
+QString logPath(const QTemporaryDir& dir) { return dir.filePath(QStringLiteral("frames.log")); }
+} // namespace
+
+Simulator::Simulator(const QStringList& arguments, int comNumber) : m_com(comNumber) {
+    m_hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    m_oldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return;
+    }
+    m_process.setProgram(QStringLiteral(HVX_BIN_DIR "/hvxsim"));
+    m_process.setArguments(arguments + QStringList{QStringLiteral("--log"), logPath(m_dir)});
+    m_process.start();
+    if (!m_process.waitForStarted(5000)) {
+        m_error = QStringLiteral("hvxsim did not start: %1").arg(m_process.errorString());
+        return;
+    }
+    QElapsedTimer t;
+    t.start();
+    while (!m_process.canReadLine() && m_process.state() == QProcess::Running && t.elapsed() < 10000)
+        m_process.waitForReadyRead(100);
+    if (!m_process.canReadLine()) {
+        m_error = QStringLiteral("hvxsim printed no device: %1").arg(errorOutput());
+        stop();
+        return;
+    }
+    m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+
+    const QString conf = m_dir.filePath(QStringLiteral("hvx/ports.conf"));
+    QDir().mkpath(QFileInfo(conf).path());
+    {
+        QSettings s(conf, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Ports/COM%1").arg(m_com), m_device);
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
+    m_started = true;
+}
+
+Simulator::~Simulator() {
+    stop();
+    if (m_hadConfigHome) qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
+    else qunsetenv("XDG_CONFIG_HOME");
+}
+
+QList<QByteArray> Simulator::frames() const {
+    QFile f(logPath(m_dir));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> lines = f.readAll().split('\n');
+    lines.removeLast(); // what follows the last line feed: empty, or a line still being written
+    QList<QByteArray> out;
+    for (const QByteArray& line : lines) out << QByteArray::fromHex(line);
+    return out;
+}
+
+bool Simulator::waitForFrames(int count, int timeoutMs) const {
+    QElapsedTimer t;
+    t.start();
+    while (frames().size() < count) {
+        if (t.elapsed() > timeoutMs) return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+bool Simulator::stop(int signalNumber) {
+    if (m_process.state() == QProcess::NotRunning)
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    ::kill(static_cast<pid_t>(m_process.processId()), signalNumber);
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+        return false;
+    }
+    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+}
+
+QString Simulator::errorOutput() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+
+} // namespace hvx::test
