@@ -5,6 +5,7 @@
 #include "LinkForms.h"
 #include "MDIfrmMain.h"
 #include "MultiRowTab.h"
+#include "Simulator.h"
 #include "StartUp.h"
 #include "TestApp.h"
 #include "Twips.h"
@@ -63,6 +64,74 @@ void clickMenu(Application& a, int group, int item) {
 class TestHalvex : public QObject {
     Q_OBJECT
 private slots:
+    void logsInToTheSimulator_data() {
+        QTest::addColumn<QStringList>("switches");
+        QTest::addColumn<QStringList>("typed"); // one press of OK for each
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("opens");
+        const QString refused = QStringLiteral("HVX Scanner faild to authenticate your password and is exiting ....");
+        const QString noLink = QStringLiteral("Communications failed to establish. Check physical connections \r\nand "
+                                              "make sure your HVX scanner is powered up.");
+        QTest::newRow("empty password") << QStringList{} << QStringList{""} << QStringList{} << true;
+        QTest::newRow("its password") << QStringList{"--password", "Secret1"} << QStringList{"Secret1"}
+                                      << QStringList{} << true;
+        QTest::newRow("wrong, then right") << QStringList{"--password", "Secret1"} << QStringList{"nope", "Secret1"}
+                                           << QStringList{refused} << true;
+        QTest::newRow("silent scanner") << QStringList{"--silent"} << QStringList{""} << QStringList{noLink} << false;
+        QTest::newRow("garbage") << QStringList{"--garbage"} << QStringList{""} << QStringList{noLink} << false;
+    }
+    void logsInToTheSimulator() {
+        QFETCH(QStringList, switches);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, opens);
+        Simulator sim(switches);
+        QVERIFY2(sim.started(), qPrintable(sim.error()));
+        TestApp t; // real serial ports, COM1 on the simulator
+        // Each try waits half a second of the test clock: a quarter of a second in real time,
+        // enough for the simulator's answer.
+        t.clock.stepMs = 2;
+        registerProgram(t.app());
+        whenLoginShows([typed](frmPword* dlg) {
+            dlg->Combo1->setEditText("1");
+            for (const QString& password : typed) {
+                dlg->txtUserName->clear();
+                QTest::keyClicks(dlg->txtUserName, password);
+                QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+                if (!dlg->isVisible()) return;
+            }
+            QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+        });
+        QCOMPARE(StartApplication(t.app()), opens);
+        QCOMPARE(t.dialogs.texts(), messages);
+
+        // What reached the scanner: three tries for a refused or unanswered press, one for an
+        // acknowledged one.
+        QList<QByteArray> expected;
+        for (const QString& password : typed) {
+            const QByteArray frame = LoginFrame(password.toLatin1());
+            const bool last = &password == &typed.last();
+            for (int i = 0; i < (last && opens ? 1 : 3); ++i) expected << frame;
+        }
+        QVERIFY(sim.waitForFrames(static_cast<int>(expected.size())));
+        QCOMPARE(sim.frames(), expected);
+
+        if (opens) {
+            auto* main = t.app().forms.loaded(QStringLiteral("MDIfrmMain"));
+            QVERIFY(main && main->isVisible());
+            QByteArray padded = typed.last().toLatin1();
+            PadPassword(padded);
+            QCOMPARE(t.state().LoginPassword, padded);
+            QCOMPARE(t.state().CommPortNumber, 1);
+            // File > Exit on the unchanged image ends the program at once.
+            clickMenu(t.app(), 1, 4);
+            QVERIFY(t.app().ended());
+        } else {
+            QVERIFY(t.app().ended());
+            QVERIFY(!t.app().forms.isLoaded(QStringLiteral("MDIfrmMain")));
+        }
+    }
+
     void defaultTurnsTheBarcodePageToItsFirstTab() {
         FakeSerialPortFactory ports;
         ports.line->responder = [](const QByteArray&) { return MakeAckFrame(); };
