@@ -59,6 +59,20 @@ void clickMenu(Application& a, int group, int item) {
     QTest::mouseClick(menu->itemButton(group, item), Qt::LeftButton);
 }
 
+// The whole program started on a scanner that acknowledges every login.
+struct LoggedIn {
+    FakeSerialPortFactory ports;
+    TestApp t{&ports};
+    MDIfrmMain* start() {
+        ports.line->responder = [](const QByteArray&) { return MakeAckFrame(); };
+        registerProgram(t.app());
+        logInWith("1", "");
+        if (!StartApplication(t.app())) return nullptr;
+        auto* main = qobject_cast<MDIfrmMain*>(t.app().forms.loaded(QStringLiteral("MDIfrmMain")));
+        return QTest::qWaitForWindowExposed(main) ? main : nullptr;
+    }
+};
+
 } // namespace
 
 class TestHalvex : public QObject {
@@ -132,15 +146,35 @@ private slots:
         }
     }
 
+    void everyMenuPageDocksBesideThePanel() {
+        LoggedIn l;
+        TestApp& t = l.t;
+        MDIfrmMain* main = l.start();
+        QVERIFY(main);
+        const int panel = tw(frmMenu::InnerWidthTwips);
+        const QRect beside(panel, 0, main->innerWidth() - panel, main->innerHeight());
+        const struct {
+            int group, item;
+            const char* page;
+        } items[] = {{2, 1, "frmBarcode"}, {3, 1, "frmTransmit"}, {4, 1, "frmDownLoad"}};
+        for (const auto& it : items) {
+            clickMenu(t.app(), it.group, it.item);
+            Form* page = t.app().forms.loaded(QString::fromLatin1(it.page));
+            QVERIFY2(page && page->isVisible(), it.page);
+            QCOMPARE(page->geometry(), beside);
+            QCOMPARE(main->activeChild(), page);
+            // Moved away, a resize of the main window docks it again.
+            page->move(50, 50);
+            main->resize(800, 600);
+            QTRY_COMPARE(page->geometry(), beside);
+        }
+    }
+
     void defaultTurnsTheBarcodePageToItsFirstTab() {
-        FakeSerialPortFactory ports;
-        ports.line->responder = [](const QByteArray&) { return MakeAckFrame(); };
-        TestApp t(&ports);
-        registerProgram(t.app());
-        logInWith("1", "");
-        QVERIFY(StartApplication(t.app()));
-        auto* main = qobject_cast<MDIfrmMain*>(t.app().forms.loaded(QStringLiteral("MDIfrmMain")));
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        LoggedIn l;
+        TestApp& t = l.t;
+        MDIfrmMain* main = l.start();
+        QVERIFY(main);
 
         clickMenu(t.app(), 2, 1);
         auto* barcode = t.app().forms.get<frmBarcode>(QStringLiteral("frmBarcode"));
