@@ -85,7 +85,8 @@ frmDownLoad::frmDownLoad(QWidget* parent) : Form(QStringLiteral("frmDownLoad"), 
     place(Label1, 390, 240, 4500, 375);
 
     Frame1 = named(new QGroupBox(QStringLiteral("Upload Data Status"), this), "Frame1");
-    place(Frame1, 5640, 240, 2900, 1215);
+    // Narrow enough to stay inside the page beside the menu.
+    place(Frame1, 5640, 240, 2400, 1215);
     Check1 = named(new QCheckBox(QStringLiteral("Real Time Clock"), Frame1), "Check1");
     place(Check1, 300, 360, 2400, 300);
     Check2 = named(new QCheckBox(QStringLiteral("Machine ID."), Frame1), "Check2");

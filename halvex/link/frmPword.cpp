@@ -72,6 +72,9 @@ frmPword::frmPword()
 
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmPword::cmdOK_Click);
+    // An editable combo box keeps Enter to itself; the dialog opens with the focus there, and
+    // Enter must still press the default button.
+    connect(Combo1->lineEdit(), &QLineEdit::returnPressed, cmdOK, &QPushButton::click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPword::cmdCancel_Click);
 
     auto* grid = new QGridLayout(this);

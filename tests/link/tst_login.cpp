@@ -380,11 +380,18 @@ private slots:
         QVERIFY(!l.t.app().forms.isLoaded(QStringLiteral("frmPword")));
     }
 
+    void enterPressesOK_data() {
+        QTest::addColumn<bool>("inPortBox");
+        QTest::newRow("password box") << false;
+        QTest::newRow("port box, where the dialog opens") << true;
+    }
     void enterPressesOK() {
+        QFETCH(bool, inPortBox);
         Login l;
         l.answerAlways(MakeAckFrame());
         l.type("abc");
-        QTest::keyClick(l.dlg->txtUserName, Qt::Key_Return);
+        QWidget* target = inPortBox ? static_cast<QWidget*>(l.dlg->Combo1->lineEdit()) : l.dlg->txtUserName;
+        QTest::keyClick(target, Qt::Key_Return);
         QCOMPARE(l.line.writes.size(), 1);
         QVERIFY(l.closed());
         QVERIFY(l.t.state().LoggedIn);
