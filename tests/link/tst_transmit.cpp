@@ -287,6 +287,9 @@ class TestTransmit : public QObject {
             << QByteArray(" x      ") << QByteArray("x       ") << false;
         QTest::newRow("nine characters stay nine")
             << QByteArray("abcdefghi") << QByteArray("abcdefghi") << true;
+        // A pasted tab or CR reaches the login's password; only blanks are trimmed away.
+        QTest::newRow("tab and CR are no blanks")
+            << QByteArray(" \tab\r   ") << QByteArray("\tab\r    ") << false;
     }
     void transmitsTheImage() {
         QFETCH(QByteArray, loginPassword);

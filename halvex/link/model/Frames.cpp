@@ -42,6 +42,14 @@ QByteArray padded(QByteArray p) {
     return p;
 }
 QByteArray simple(const QByteArray& password, char letter) { return CommandFrame(padded(password) + letter, 0x7F); }
+// Leading and trailing blanks only: a tab or CR pasted into the login's box is part of the
+// password the scanner knows.
+QByteArray trimBlanks(const QByteArray& text) {
+    qsizetype first = 0, end = text.size();
+    while (first < end && text[first] == ' ') ++first;
+    while (end > first && text[end - 1] == ' ') --end;
+    return text.mid(first, end - first);
+}
 } // namespace
 
 QByteArray LoginFrame(const QByteArray& password) { return CommandFrame(QByteArray("P") + padded(password), 0x7F); }
@@ -61,10 +69,10 @@ QByteArray ReadClockFrame(const QByteArray& password, const QByteArray& clockByt
     return CommandFrame(padded(password) + 'R' + clockBytes, 0x5F);
 }
 
-QByteArray SettingsFramePassword(const QByteArray& loginPassword) { return padded(loginPassword.trimmed()); }
+QByteArray SettingsFramePassword(const QByteArray& loginPassword) { return padded(trimBlanks(loginPassword)); }
 
 void PrepareSettingsFrame(SettingsImage& image, const QByteArray& loginPassword) {
-    QByteArray pw = loginPassword.trimmed();
+    QByteArray pw = trimBlanks(loginPassword);
     std::int64_t sum = PadPassword(pw);
     sum += 'Z';
     for (int i = 0; i < SettingsImage::SettingCount; ++i) sum += image[i];
