@@ -764,6 +764,40 @@ private slots:
         QVERIFY(r.state().RtcStampEnabled);
     }
 
+    // The pause before the read-back and the wait for it keep the window from responding;
+    // only the reads after the set-clock frame let events in.
+    void clockPauseAndReadBackBlockTheWindow() {
+        Rig r;
+        struct Counts {
+            int events, pauses;
+        };
+        QList<Counts> atWrite;
+        Counts atMessage{-1, -1};
+        r.scanner([&](const QByteArray& f) {
+            atWrite << Counts{r.t.clock.processEventsCalls, r.t.clock.pauseCalls};
+            return letterOf(f) == 'T' ? MakeAckFrame() : QByteArray(); // the read-back stays silent
+        });
+        r.t.dialogs.onMessage = [&](const ShownMessage&) {
+            atMessage = {r.t.clock.processEventsCalls, r.t.clock.pauseCalls};
+        };
+        auto* d = r.open<frmEnaDisRTC>("frmEnaDisRTC");
+        Rig::runModal(d, [&] {
+            d->optEnable->setChecked(true);
+            d->chkSyncUpHostTime->setChecked(true);
+            d->cmdOK->click();
+        });
+        QCOMPARE(r.t.dialogs.texts(), QStringList{kRtcNoAnswer});
+        QCOMPARE(atWrite.size(), 2);
+        // 10 reads of 50 ms on 10-ms polls: the window answers about 50 times, then not at all
+        // through the pause of over a second.
+        const Counts set = atWrite[0], read = atWrite[1];
+        QVERIFY2(read.events - set.events <= 70, qPrintable(QString::number(read.events - set.events)));
+        QVERIFY2(read.pauses - set.pauses >= 100, qPrintable(QString::number(read.pauses - set.pauses)));
+        // Over three seconds waiting for the read-back, not one event.
+        QCOMPARE(atMessage.events, read.events);
+        QVERIFY2(atMessage.pauses - read.pauses >= 300, qPrintable(QString::number(atMessage.pauses - read.pauses)));
+    }
+
     void clockLineFailuresKeepTheDialog_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("writesUpTo");
