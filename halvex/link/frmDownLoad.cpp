@@ -327,12 +327,16 @@ void frmDownLoad::ConvertHeldCopy() {
 
     // The conversion only reads the held copy, so it stays whole for the next one.
     QPointer<frmDownLoad> self(this);
+    // The first step comes after the first stamp and only moves the bar; each later one ends a
+    // record and raises the guard as well.
+    bool firstStamp = true;
     const ConversionResult result = ConvertRawToText(
-        RcvStr, {s.RtcStampEnabled, s.MachineIdEnabled, app().clock().now().date().year()}, [self] {
+        RcvStr, {s.RtcStampEnabled, s.MachineIdEnabled, app().clock().now().date().year()}, [self, &firstStamp] {
             if (!self) return;
             self->StepProgress();
             app().clock().processEvents();
-            if (self) self->RaiseBusyGuard();
+            if (self && !firstStamp) self->RaiseBusyGuard();
+            firstStamp = false;
         });
     if (!self) throw PageGone{};
     s.MachineId = result.MachineId;

@@ -736,6 +736,55 @@ private slots:
         QVERIFY(page->optCRD->isEnabled());
     }
 
+    // The conversion shows its own status line and raises the guard once per record; the
+    // viewer opens with the guard at one more than the records read (void ones included).
+    void conversionShowsItsProgress_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("guardAtViewer");
+        QTest::addColumn<bool>("okAtViewer"); // a copy under 17 characters frees OK early
+        QTest::newRow("header only") << recordStream(0) << 1 << true;
+        QTest::newRow("one record") << recordStream(1) << 2 << false;
+        QTest::newRow("six records, one void") << recordStream(6) << 7 << false;
+    }
+    void conversionShowsItsProgress() {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, guardAtViewer);
+        QFETCH(bool, okAtViewer);
+        Rig r;
+        frmDownLoad* page = r.open();
+        page->show();
+        page->RcvStr = stream;
+        page->optCRD->setEnabled(true);
+        page->optCRD->setChecked(true);
+        int guardSeen = -1;
+        bool okSeen = !okAtViewer;
+        QStringList statusTexts;
+        QList<QColor> statusColours;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (page->LBD->isVisible()) {
+                statusTexts << page->LBD->text();
+                statusColours << page->LBD->palette().color(QPalette::WindowText);
+            }
+            auto* v = qobject_cast<Data*>(r.t.app().forms.loaded(QStringLiteral("Data")));
+            if (!v || !v->isVisible() || !v->isModal()) return;
+            guardSeen = r.t.state().BusyGuard;
+            okSeen = page->cmdOK->isEnabled();
+            v->mnuExit_Click();
+        });
+        watch.start();
+        r.pressOK();
+        QCOMPARE(guardSeen, guardAtViewer);
+        QCOMPARE(okSeen, okAtViewer);
+        if (stream.size() >= 17) {
+            QVERIFY(!statusTexts.isEmpty());
+            QCOMPARE(statusTexts.first(), QStringLiteral("Converting Data..."));
+            QCOMPARE(statusColours.first(), QColor(0, 0x80, 0));
+        }
+        r.verifyIdle();
+    }
+
     // A stream that breaks off before its first record is no report: the page says why.
     void malformedStreamShowsTheFailure_data() {
         QTest::addColumn<QByteArray>("stream");
