@@ -2,10 +2,12 @@
 #include "FakeSerialPort.h"
 #include "Frames.h"
 #include "LinkForms.h"
+#include "MDIfrmMain.h"
 #include "TestApp.h"
 #include "UploadConversion.h"
 #include "Twips.h"
 #include "frmDownLoad.h"
+#include "frmMenu.h"
 #include "tst_upload_helpers.h"
 
 #include <QCheckBox>
@@ -195,6 +197,36 @@ private slots:
         if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
         if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
         QCOMPARE(text, caption);
+    }
+
+    // Docked beside the menu panel, every control lies inside what holds it, has room for its
+    // text and leaves the others alone (a box that reaches over another takes its clicks).
+    void controlsFitTheDockedPage() {
+        Rig r;
+        frmDownLoad* page = r.open();
+        // The main window's inner area once its caption and borders are off, less the panel.
+        page->resize(tw(MDIfrmMain::OuterWidthTwips - frmMenu::InnerWidthTwips), tw(5900));
+        page->LBD->show();
+        page->show();
+        QList<QWidget*> holders{page, page->Frame1};
+        for (QWidget* holder : holders) {
+            QList<QWidget*> controls;
+            for (QObject* o : holder->children())
+                if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisibleTo(page)) controls << w;
+            QVERIFY(controls.size() > 1);
+            for (QWidget* w : controls) {
+                const QString name = w->objectName();
+                QVERIFY2(holder->rect().contains(w->geometry()), qPrintable(name + " sticks out"));
+                if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+                    QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(name + " cuts its text"));
+                    QVERIFY2(w->height() >= w->fontMetrics().height(), qPrintable(name + " cuts its text"));
+                }
+                for (QWidget* other : controls)
+                    QVERIFY2(other == w || !w->geometry().intersects(other->geometry()),
+                             qPrintable(name + " overlaps " + other->objectName()));
+            }
+        }
+        QVERIFY(page->Frame1->width() >= page->Frame1->minimumSizeHint().width());
     }
 
     void activationPicksTextUploadAndShowsOptions() {
