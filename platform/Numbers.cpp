@@ -26,8 +26,11 @@ double scan(const QByteArray& s, qsizetype& consumed, bool& any) {
     any = false;
     consumed = 0;
     skip();
-    if (i + 1 < n && s[i] == '&' && (s[i + 1] == 'H' || s[i + 1] == 'h')) {
-        i += 2;
+    // The blanks may also stand between "&" and "H".
+    qsizetype h = i + 1;
+    while (h < n && isSkipped(s[h])) ++h;
+    if (i < n && s[i] == '&' && h < n && (s[h] == 'H' || s[h] == 'h')) {
+        i = h + 1;
         double v = 0;
         for (;;) {
             skip();

@@ -23,6 +23,8 @@ private slots:
         QTest::newRow("hex stops") << "&H1G" << 1.0;
         QTest::newRow("hex nothing") << "&HG1" << 0.0;
         QTest::newRow("hex blank inside") << "&H F" << 15.0;
+        QTest::newRow("hex blanks around the H") << " & h\t1 a" << 26.0;
+        QTest::newRow("ampersand alone") << "& 5" << 0.0;
         QTest::newRow("dashes") << "--" << 0.0;
         QTest::newRow("CR is not skipped") << "1\r2" << 1.0;
     }
