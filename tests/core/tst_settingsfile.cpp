@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace hvx;
 using namespace hvx::test;
@@ -27,6 +28,13 @@ void writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(data), data.size());
+}
+
+// Bytes of address space the process holds now.
+rlim_t addressSpaceInUse() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return RLIM_INFINITY / 2;
+    return rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
 }
 
 SettingsImage imageOf(std::initializer_list<int> first) {
@@ -140,6 +148,37 @@ private slots:
         for (auto& c : binary) c = static_cast<char>(rng->bounded(256));
         writeFile(p, binary);
         QVERIFY(LoadSettingsFile(img, p)); // every value lands in 0..255 (set() would throw otherwise)
+    }
+
+    void hugeFileRefusedWithoutReadingIt() {
+        // A gigabyte picked by mistake: refused like any wrong length, with far less memory
+        // than the file holds.
+        const QString p = path("huge.msr");
+        {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(f.write(settingsFileText(imageOf({1}))) == SettingsFileLength);
+            QVERIFY(f.resize(qint64(1) << 30)); // sparse: costs no disk
+        }
+        SettingsImage img;
+        img.set(0, 9);
+        const SettingsImage before = img;
+        rlimit saved{};
+        getrlimit(RLIMIT_AS, &saved);
+        rlimit capped = saved;
+        capped.rlim_cur = addressSpaceInUse() + (rlim_t(256) << 20);
+        QCOMPARE(setrlimit(RLIMIT_AS, &capped), 0);
+        bool loaded = true;
+        bool outOfMemory = false;
+        try {
+            loaded = LoadSettingsFile(img, p);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+        setrlimit(RLIMIT_AS, &saved);
+        QVERIFY(!outOfMemory);
+        QVERIFY(!loaded);
+        QCOMPARE(img, before);
     }
 
     void emptyFileFailsWithError() {

@@ -25,7 +25,8 @@ QByteArray readWhole(const QString& path) {
         create.close();
     }
     if (!f.open(QIODevice::ReadOnly)) throw SettingsFileError(QStringLiteral("Cannot open %1").arg(path));
-    const QByteArray data = f.readAll();
+    // One byte past the length is enough to refuse a file: a huge file is never read whole.
+    const QByteArray data = f.read(SettingsFileLength + 1);
     if (f.error() != QFileDevice::NoError) throw SettingsFileError(QStringLiteral("Cannot read %1").arg(path));
     if (data.isEmpty()) throw SettingsFileError(QStringLiteral("Input past end of file: %1").arg(path));
     return data;
