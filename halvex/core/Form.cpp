@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace hvx {
@@ -18,6 +19,14 @@ Form::Form(const QString& name, QWidget* parent, bool isPage) : QDialog(parent),
 
 void Form::unloadForm() {
     if (close()) m_unloaded = true;
+}
+
+void Form::done(int result) {
+    QPointer<Form> self(this);
+    const bool deletesOnClose = testAttribute(Qt::WA_DeleteOnClose);
+    QDialog::done(result);
+    // Qt clears the attribute when it schedules the deletion.
+    if (self && deletesOnClose && !testAttribute(Qt::WA_DeleteOnClose)) m_unloaded = true;
 }
 
 bool Form::event(QEvent* event) {

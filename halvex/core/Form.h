@@ -27,6 +27,8 @@ public:
     void unloadForm();
     // True once the window was closed: it counts as gone even before Qt deletes it.
     bool isUnloaded() const { return m_unloaded; }
+    // Esc, accept() and reject() end the window too, though Qt sends no close event for them.
+    void done(int result) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

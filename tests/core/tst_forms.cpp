@@ -86,6 +86,25 @@ private slots:
         QCOMPARE(b->fields().presses, 3);                      // fields are kept
     }
 
+    void windowEndedByEscComesBackFresh() {
+        TestApp t;
+        g_loads = 0;
+        t.app().forms.registerForm("frmProbe", [] { return new frmProbe; });
+        auto* a = t.app().forms.get<frmProbe>("frmProbe");
+        a->label->setText(QStringLiteral("changed"));
+        a->fields().presses = 5;
+        a->show();
+        QTest::keyClick(a, Qt::Key_Escape);
+        QVERIFY(a->isHidden());
+        // Asked before Qt has deleted it: the window is already gone.
+        QVERIFY(!t.app().forms.isLoaded("frmProbe"));
+        auto* b = t.app().forms.get<frmProbe>("frmProbe");
+        QVERIFY(b != a);
+        QCOMPARE(g_loads, 2);
+        QCOMPARE(b->label->text(), QStringLiteral("fresh"));
+        QCOMPARE(b->fields().presses, 5);
+    }
+
     void unregisteredNameGivesNothing() {
         TestApp t;
         QVERIFY(t.app().forms.get("frmNotBuilt") == nullptr);
