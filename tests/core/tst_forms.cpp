@@ -67,7 +67,14 @@ private slots:
         QCOMPARE(g_loads, 1);
     }
 
+    void closedWindowComesBackFreshWithItsFields_data() {
+        QTest::addColumn<bool>("byEsc");
+        QTest::newRow("closed by its own code") << false;
+        // Qt sends no close event for Esc; asked before Qt has deleted it, the window is gone.
+        QTest::newRow("ended by Esc") << true;
+    }
     void closedWindowComesBackFreshWithItsFields() {
+        QFETCH(bool, byEsc);
         TestApp t;
         g_loads = 0;
         t.app().forms.registerForm("frmProbe", [] { return new frmProbe; });
@@ -75,8 +82,13 @@ private slots:
         a->label->setText(QStringLiteral("changed"));
         a->fields().presses = 3;
         a->show();
-        a->unloadForm();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (byEsc) {
+            QTest::keyClick(a, Qt::Key_Escape);
+            QVERIFY(a->isHidden());
+        } else {
+            a->unloadForm();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         QVERIFY(!t.app().forms.isLoaded("frmProbe"));
 
         auto* b = t.app().forms.get<frmProbe>("frmProbe");
@@ -84,25 +96,6 @@ private slots:
         QCOMPARE(g_loads, 2);
         QCOMPARE(b->label->text(), QStringLiteral("fresh")); // controls are new
         QCOMPARE(b->fields().presses, 3);                      // fields are kept
-    }
-
-    void windowEndedByEscComesBackFresh() {
-        TestApp t;
-        g_loads = 0;
-        t.app().forms.registerForm("frmProbe", [] { return new frmProbe; });
-        auto* a = t.app().forms.get<frmProbe>("frmProbe");
-        a->label->setText(QStringLiteral("changed"));
-        a->fields().presses = 5;
-        a->show();
-        QTest::keyClick(a, Qt::Key_Escape);
-        QVERIFY(a->isHidden());
-        // Asked before Qt has deleted it: the window is already gone.
-        QVERIFY(!t.app().forms.isLoaded("frmProbe"));
-        auto* b = t.app().forms.get<frmProbe>("frmProbe");
-        QVERIFY(b != a);
-        QCOMPARE(g_loads, 2);
-        QCOMPARE(b->label->text(), QStringLiteral("fresh"));
-        QCOMPARE(b->fields().presses, 5);
     }
 
     void unregisteredNameGivesNothing() {
