@@ -312,6 +312,29 @@ private slots:
         QCOMPARE(DefaultSaveName(clock), name);
     }
 
+    void ownersOfSharedCells_data() {
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("owner");
+        QTest::newRow("machine-ID prefix") << 29 << "PrefixMachineId" << 0x01 << int(CellOwner::GeneralParameter);
+        QTest::newRow("same-code delay") << 29 << "SameCodeDelay" << 0x02 << int(CellOwner::GeneralParameter);
+        QTest::newRow("MSI/Plessey in 29") << 29 << "MsiOptions" << 0xF0 << int(CellOwner::MsiCodabar);
+        QTest::newRow("China Postage enable") << 3 << "SymbologyEnableB" << 0x20 << int(CellOwner::TwoOfFive);
+        QTest::newRow("job mode") << 93 << "JobMode" << 0xFF << int(CellOwner::JobMode);
+        QTest::newRow("postamble 6") << 93 << "PostambleBytes" << 0xFF << int(CellOwner::Amble);
+    }
+    void ownersOfSharedCells() {
+        QFETCH(int, cell);
+        QFETCH(QString, field);
+        QFETCH(int, mask);
+        QFETCH(int, owner);
+        int found = 0;
+        for (const auto& o : cellOwners())
+            if (o.cell == cell && field == QLatin1String(o.field) && o.mask == mask && int(o.owner) == owner) ++found;
+        QCOMPARE(found, 1);
+    }
+
     void ownerTableAndPassThrough() {
         // No pass-through cell is owned, and every cell 0..127 is either owned or passes through.
         QSet<int> owned;

@@ -28,7 +28,8 @@ const std::vector<CellOwnership>& cellOwners() {
             {15, 0xFF, "CodeIdCells", O::CodeId},
         };
         for (int c = 16; c <= 27; ++c) t.push_back({c, 0xFF, "BarcodeLengthCells", O::BarcodeLength});
-        t.push_back({29, 0x03, "PrefixMachineId", O::GeneralParameter});
+        t.push_back({29, 0x01, "PrefixMachineId", O::GeneralParameter});
+        t.push_back({29, 0x02, "SameCodeDelay", O::GeneralParameter});
         t.push_back({29, 0xF0, "MsiOptions", O::MsiCodabar});
         t.push_back({30, 0x01, "CheckDigitOptions", O::MsiCodabar});
         t.push_back({30, 0x02, "CheckDigitOptions", O::EanUpc});
