@@ -16,7 +16,10 @@ bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* 
         if (error) *error = why;
         return false;
     };
-    const QFileInfo target(path);
+    // Through a link the file it points at is replaced, and the link stays.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString targetPath = canonical.isEmpty() ? path : canonical;
+    const QFileInfo target(targetPath);
     if (target.isDir()) return fail(QStringLiteral("%1 is a folder").arg(path));
     QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!tmp.open()) return fail(QStringLiteral("Cannot create %1: %2").arg(path, tmp.errorString()));
@@ -26,14 +29,14 @@ bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* 
 #endif
     if (!ok) return fail(QStringLiteral("Cannot write %1: %2").arg(path, tmp.errorString()));
     // The new file gets the old one's permissions, or the usual ones for a new file.
-    const QFile::Permissions perms = target.exists() ? QFile(path).permissions()
+    const QFile::Permissions perms = target.exists() ? QFile(targetPath).permissions()
                                                      : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                                         QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     tmp.setPermissions(perms);
     tmp.close();
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(tmp.fileName().toStdString()),
-                            std::filesystem::path(path.toStdString()), ec);
+                            std::filesystem::path(targetPath.toStdString()), ec);
     if (ec) return fail(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(ec.message())));
     tmp.setAutoRemove(false);
     return true;

@@ -58,6 +58,18 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.txt"});
     }
 
+    void replacesThroughALink() {
+        QTemporaryDir dir;
+        const QString real = dir.filePath("real.txt");
+        const QString link = dir.filePath("link.txt");
+        QVERIFY(replaceFileContents(real, "old"));
+        QVERIFY(QFile::link(real, link));
+        QVERIFY(replaceFileContents(link, "new"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(real), QByteArray("new"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+    }
+
     void missingFolderAndFolderTargetFail() {
         QTemporaryDir dir;
         QVERIFY(!replaceFileContents(dir.filePath("no/such/folder/x.txt"), "x"));
