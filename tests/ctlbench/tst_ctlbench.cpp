@@ -123,6 +123,26 @@ private slots:
         QVERIFY(!w.Check1->isChecked());
     }
 
+    // The list holds the sixteen ports whatever is typed: Enter in the box adds nothing to it.
+    void portListStaysOneToSixteen() {
+        Bench b;
+        frmMain& w = b.open();
+        QStringList ports;
+        for (int i = 1; i <= 16; ++i) ports << QString::number(i);
+        auto list = [&] {
+            QStringList items;
+            for (int i = 0; i < w.Combo1->count(); ++i) items << w.Combo1->itemText(i);
+            return items;
+        };
+        QCOMPARE(list(), ports);
+        w.Combo1->setFocus();
+        w.Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(w.Combo1->lineEdit(), "20");
+        QTest::keyClick(w.Combo1->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w.Combo1->currentText(), QString("20"));
+        QCOMPARE(list(), ports);
+    }
+
     void fractionalPortIsRounded() {
         Bench b;
         frmMain& w = b.open();
