@@ -103,7 +103,8 @@ void frmMain::Form_Load() {
 void frmMain::Command1_Click() {
     const auto number = convertWholeNumber(Combo1->currentText());
     if (!number) {
-        say(QStringLiteral("The COM port \"%1\" is not a whole number.").arg(Combo1->currentText()));
+        say(QStringLiteral("The COM port \"%1\" is not a whole number from -32768 to 32767.")
+                .arg(Combo1->currentText()));
         return;
     }
     std::int16_t port = static_cast<std::int16_t>(*number);

@@ -109,6 +109,8 @@ private slots:
         QTest::newRow("letters") << "abc";
         QTest::newRow("number and letter") << "3a";
         QTest::newRow("empty") << "";
+        QTest::newRow("beyond 16 bits") << "40000";
+        QTest::newRow("below 16 bits") << "-32769";
     }
     void portTextThatIsNotAWholeNumberOpensNothing() {
         QFETCH(QString, text);
@@ -119,7 +121,7 @@ private slots:
         QCOMPARE(b.ports.line->opens, 0);
         QCOMPARE(b.ports.created, 0);
         QCOMPARE(b.dialogs.messages.size(), 1);
-        QVERIFY(b.dialogs.last().text.contains("not a whole number"));
+        QVERIFY(b.dialogs.last().text.contains("not a whole number from -32768 to 32767"));
         QVERIFY(!w.Check1->isChecked());
     }
 
