@@ -4,6 +4,7 @@
 //
 //   build/bin/bench_upload [bytes]
 #include "Application.h"
+#include "BenchSupport.h"
 #include "Clock.h"
 #include "LinkForms.h"
 #include "MemoryStore.h"
@@ -19,22 +20,14 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace hvx;
 using namespace hvx::test;
+using namespace hvx::bench;
 
 namespace {
 
-constexpr double LineBytesPerSecond = 1920.0; // 19200 baud, ten bits a byte
 constexpr double SilenceSeconds = 3.5;
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return s(u.ru_utime) + s(u.ru_stime);
-}
 
 } // namespace
 

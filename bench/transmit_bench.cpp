@@ -4,6 +4,7 @@
 //
 //     build/bin/transmit_bench [runs]
 #include "Application.h"
+#include "BenchSupport.h"
 #include "Clock.h"
 #include "Frames.h"
 #include "LinkForms.h"
@@ -20,28 +21,19 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 using namespace hvx;
 using namespace hvx::test;
+using namespace hvx::bench;
 
 namespace {
 
-// 19200 baud, 10 bits a byte.
-constexpr double kBytesPerSecond = 1920.0;
 constexpr int kReplyBytes = 5;
 constexpr int kFrameBytes = 269;
 constexpr double kPauseSeconds = 1.0;
 
 double floorSeconds() {
-    return (kReplyBytes + kFrameBytes + kReplyBytes) / kBytesPerSecond + kPauseSeconds;
-}
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return s(u.ru_utime) + s(u.ru_stime);
+    return (kReplyBytes + kFrameBytes + kReplyBytes) / LineBytesPerSecond + kPauseSeconds;
 }
 
 } // namespace

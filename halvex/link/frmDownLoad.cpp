@@ -88,30 +88,33 @@ frmDownLoad::frmDownLoad(QWidget* parent) : Form(QStringLiteral("frmDownLoad"), 
     // Narrow enough to stay inside the page beside the menu.
     place(Frame1, 5640, 240, 2400, 1215);
     Check1 = named(new QCheckBox(QStringLiteral("Real Time Clock"), Frame1), "Check1");
-    place(Check1, 300, 360, 2400, 300);
+    place(Check1, 300, 360, 2000, 300);
     Check2 = named(new QCheckBox(QStringLiteral("Machine ID."), Frame1), "Check2");
-    place(Check2, 300, 750, 2400, 300);
+    place(Check2, 300, 750, 2000, 300);
     // The indicators only show the options; the user cannot change them here.
     Frame1->setEnabled(false);
 
+    // The options end before the status frame, and each hint shows its one line of text in
+    // the room above the next option, so no control reaches over another and takes its clicks.
     auto option = [this](const char* name, const QString& caption, int top) {
         auto* o = named(new QRadioButton(caption, this), name);
-        place(o, 780, top, 5600, 300);
+        place(o, 780, top, 4800, 300);
         return o;
     };
-    auto hint = [this](const char* name, const QString& caption, int top) {
+    auto hint = [this](const char* name, const QString& caption, int top, int width) {
         auto* l = named(new QLabel(caption + QLatin1Char('\n'), this), name);
-        place(l, 1080, top, 6800, 420);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        place(l, 1080, top, width, 300);
         return l;
     };
     optUDR = option("optUDR", QStringLiteral("Upload Data from HVX in Raw Data Format"), 900);
-    Label2 = hint("Label2", QStringLiteral("Full uploading (224KB) takes about 2 minutes."), 1260);
+    Label2 = hint("Label2", QStringLiteral("Full uploading (224KB) takes about 2 minutes."), 1260, 4500);
     optDDtH = option("optDDtH", QStringLiteral("Upload Data from HVX in Text Format"), 1560);
-    Label3 = hint("Label3", QStringLiteral("Full uploading (224KB) will take about 10 minutes if the RTC is off."), 1920);
+    Label3 = hint("Label3", QStringLiteral("Full uploading (224KB) will take about 10 minutes if the RTC is off."), 1920, 6800);
     optCRD = option("optCRD", QStringLiteral("Convert Raw Data to Text File"), 2220);
     optCRD->setEnabled(false);
     Label4 = hint("Label4",
-                  QStringLiteral("It requires nearly the same time as that of uploading data in text format."), 2580);
+                  QStringLiteral("It requires nearly the same time as that of uploading data in text format."), 2580, 6800);
     optEDiR = option("optEDiR", QStringLiteral("Erase Data in HVX"), 2940);
     optCP = option("optCP", QStringLiteral("Change Password"), 3350);
     optEDRTC = option("optEDRTC", QStringLiteral("Enable/Disable Real Time Clock"), 3865);
@@ -327,12 +330,16 @@ void frmDownLoad::ConvertHeldCopy() {
 
     // The conversion only reads the held copy, so it stays whole for the next one.
     QPointer<frmDownLoad> self(this);
+    // The first step comes after the first stamp and only moves the bar; each later one ends a
+    // record and raises the guard as well.
+    bool firstStamp = true;
     const ConversionResult result = ConvertRawToText(
-        RcvStr, {s.RtcStampEnabled, s.MachineIdEnabled, app().clock().now().date().year()}, [self] {
+        RcvStr, {s.RtcStampEnabled, s.MachineIdEnabled, app().clock().now().date().year()}, [self, &firstStamp] {
             if (!self) return;
             self->StepProgress();
             app().clock().processEvents();
-            if (self) self->RaiseBusyGuard();
+            if (self && !firstStamp) self->RaiseBusyGuard();
+            firstStamp = false;
         });
     if (!self) throw PageGone{};
     s.MachineId = result.MachineId;

@@ -2,10 +2,12 @@
 #include "FakeSerialPort.h"
 #include "Frames.h"
 #include "LinkForms.h"
+#include "MDIfrmMain.h"
 #include "TestApp.h"
 #include "UploadConversion.h"
 #include "Twips.h"
 #include "frmDownLoad.h"
+#include "frmMenu.h"
 #include "tst_upload_helpers.h"
 
 #include <QCheckBox>
@@ -195,6 +197,36 @@ private slots:
         if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
         if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
         QCOMPARE(text, caption);
+    }
+
+    // Docked beside the menu panel, every control lies inside what holds it, has room for its
+    // text and leaves the others alone (a box that reaches over another takes its clicks).
+    void controlsFitTheDockedPage() {
+        Rig r;
+        frmDownLoad* page = r.open();
+        // The main window's inner area once its caption and borders are off, less the panel.
+        page->resize(tw(MDIfrmMain::OuterWidthTwips - frmMenu::InnerWidthTwips), tw(5900));
+        page->LBD->show();
+        page->show();
+        QList<QWidget*> holders{page, page->Frame1};
+        for (QWidget* holder : holders) {
+            QList<QWidget*> controls;
+            for (QObject* o : holder->children())
+                if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisibleTo(page)) controls << w;
+            QVERIFY(controls.size() > 1);
+            for (QWidget* w : controls) {
+                const QString name = w->objectName();
+                QVERIFY2(holder->rect().contains(w->geometry()), qPrintable(name + " sticks out"));
+                if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+                    QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(name + " cuts its text"));
+                    QVERIFY2(w->height() >= w->fontMetrics().height(), qPrintable(name + " cuts its text"));
+                }
+                for (QWidget* other : controls)
+                    QVERIFY2(other == w || !w->geometry().intersects(other->geometry()),
+                             qPrintable(name + " overlaps " + other->objectName()));
+            }
+        }
+        QVERIFY(page->Frame1->width() >= page->Frame1->minimumSizeHint().width());
     }
 
     void activationPicksTextUploadAndShowsOptions() {
@@ -734,6 +766,55 @@ private slots:
         r.pressOK();
         QCOMPARE(viewer.texts.size(), 3);
         QVERIFY(page->optCRD->isEnabled());
+    }
+
+    // The conversion shows its own status line and raises the guard once per record; the
+    // viewer opens with the guard at one more than the records read (void ones included).
+    void conversionShowsItsProgress_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("guardAtViewer");
+        QTest::addColumn<bool>("okAtViewer"); // a copy under 17 characters frees OK early
+        QTest::newRow("header only") << recordStream(0) << 1 << true;
+        QTest::newRow("one record") << recordStream(1) << 2 << false;
+        QTest::newRow("six records, one void") << recordStream(6) << 7 << false;
+    }
+    void conversionShowsItsProgress() {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, guardAtViewer);
+        QFETCH(bool, okAtViewer);
+        Rig r;
+        frmDownLoad* page = r.open();
+        page->show();
+        page->RcvStr = stream;
+        page->optCRD->setEnabled(true);
+        page->optCRD->setChecked(true);
+        int guardSeen = -1;
+        bool okSeen = !okAtViewer;
+        QStringList statusTexts;
+        QList<QColor> statusColours;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (page->LBD->isVisible()) {
+                statusTexts << page->LBD->text();
+                statusColours << page->LBD->palette().color(QPalette::WindowText);
+            }
+            auto* v = qobject_cast<Data*>(r.t.app().forms.loaded(QStringLiteral("Data")));
+            if (!v || !v->isVisible() || !v->isModal()) return;
+            guardSeen = r.t.state().BusyGuard;
+            okSeen = page->cmdOK->isEnabled();
+            v->mnuExit_Click();
+        });
+        watch.start();
+        r.pressOK();
+        QCOMPARE(guardSeen, guardAtViewer);
+        QCOMPARE(okSeen, okAtViewer);
+        if (stream.size() >= 17) {
+            QVERIFY(!statusTexts.isEmpty());
+            QCOMPARE(statusTexts.first(), QStringLiteral("Converting Data..."));
+            QCOMPARE(statusColours.first(), QColor(0, 0x80, 0));
+        }
+        r.verifyIdle();
     }
 
     // A stream that breaks off before its first record is no report: the page says why.
