@@ -11,12 +11,25 @@ namespace hvx {
 namespace {
 // The control waits for the scanner as Halvex does.
 constexpr int LinkCheckReads = 5;
-constexpr int LinkCheckDelayMs = 50;
+constexpr double LinkCheckPauseSeconds = 0.05;
+constexpr int ClockReads = 10;
+constexpr double ClockPauseSeconds = 0.05;
 constexpr double LoginTrySeconds = 0.5;
 constexpr double FirstByteSeconds = 5.0;
 constexpr double SilenceSeconds = 3.5;
 constexpr double EraseSeconds = 10.0;
 const QString LineSettings = QStringLiteral("19200,n,8,1");
+
+// Every member holds its host's window until it returns, so no wait lets a click in: a member
+// run in the middle of another's exchange would find the port taken.
+QByteArray readRepeatedlyHolding(Exchange& ex, int reads, double pauseSeconds) {
+    QByteArray reply;
+    for (int i = 0; i < reads; ++i) {
+        reply += ex.readAll();
+        ex.pause(pauseSeconds, Exchange::Blocking);
+    }
+    return reply;
+}
 } // namespace
 
 HVXController::HVXController(SerialPortFactory& ports, Clock& clock, QObject* parent)
@@ -34,7 +47,7 @@ bool HVXController::linkCheck(SerialPort& port) {
     Exchange ex(port, m_clock);
     ex.open(m_port, LineSettings);
     ex.send(LinkCheckFrame(m_password));
-    return ex.readRepeatedly(LinkCheckReads, LinkCheckDelayMs).size() >= 2;
+    return readRepeatedlyHolding(ex, LinkCheckReads, LinkCheckPauseSeconds).size() >= 2;
 }
 
 bool HVXController::OpenDevice(const QString& password, std::int16_t& portNumber) {
@@ -73,7 +86,7 @@ bool HVXController::SyncHostTime() {
         Exchange ex(*port, m_clock);
         ex.open(m_port, LineSettings);
         ex.send(SetClockFrame(m_password, ClockBytes(m_clock.now())));
-        return ex.readRepeatedly(10, 50) == MakeAckFrame();
+        return readRepeatedlyHolding(ex, ClockReads, ClockPauseSeconds) == MakeAckFrame();
     } catch (const SerialError& e) {
         throw ControlError(e.message());
     }
@@ -92,7 +105,7 @@ QString HVXController::DownloadData() {
         if (!ex.waitForBytes(1, FirstByteSeconds, Exchange::Blocking))
             throw ControlError(QStringLiteral("The scanner sent no data."));
         // The stream's end is known only by silence.
-        while (ex.waitForBytes(1, SilenceSeconds, Exchange::Responsive)) held += ex.readAll();
+        while (ex.waitForBytes(1, SilenceSeconds, Exchange::Blocking)) held += ex.readAll();
     } catch (const SerialError& e) {
         throw ControlError(e.message());
     }
@@ -113,7 +126,7 @@ void HVXController::EraseData() {
         Exchange ex(*port, m_clock);
         ex.open(m_port, LineSettings);
         ex.send(EraseFrame(m_password));
-        ex.waitForBytes(5, EraseSeconds, Exchange::Responsive);
+        ex.waitForBytes(5, EraseSeconds, Exchange::Blocking);
         if (ex.readAll() != MakeAckFrame()) throw ControlError(QStringLiteral("The scanner did not confirm the erase."));
     } catch (const SerialError& e) {
         throw ControlError(e.message());

@@ -25,6 +25,7 @@ frmMain::frmMain(HVXController& control, DialogService& dialogs, QWidget* parent
     Label1 = new QLabel(QStringLiteral("Comm Port:"), this);
     Combo1 = new QComboBox(this);
     Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert); // a typed port is used, never added to the list
     for (int i = 1; i <= 16; ++i) Combo1->addItem(QString::number(i));
     Label2 = new QLabel(QStringLiteral("Password:"), this);
     Text1 = new QLineEdit(QString(8, ' '), this);
@@ -102,7 +103,8 @@ void frmMain::Form_Load() {
 void frmMain::Command1_Click() {
     const auto number = convertWholeNumber(Combo1->currentText());
     if (!number) {
-        say(QStringLiteral("The COM port \"%1\" is not a whole number.").arg(Combo1->currentText()));
+        say(QStringLiteral("The COM port \"%1\" is not a whole number from -32768 to 32767.")
+                .arg(Combo1->currentText()));
         return;
     }
     std::int16_t port = static_cast<std::int16_t>(*number);

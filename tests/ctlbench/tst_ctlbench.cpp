@@ -26,13 +26,16 @@ struct FakeScanner {
     bool silentErase = false;
     QByteArray stream;
     QList<QByteArray> frames;
+    // Called with each frame's command letter ('L' for the login) before it is answered.
+    std::function<void(char)> onFrame;
 
     QByteArray answer(const QByteArray& pending) {
         if (pending.isEmpty() || pending.back() != ETX) return {};
         frames << pending;
-        if (pending.size() >= 2 && pending[1] == 'P' && pending.size() == 13)
-            return pending == LoginFrame(password) ? MakeAckFrame() : MakeNakFrame();
-        const char letter = pending.size() > 9 ? pending[9] : 0;
+        const bool login = pending.size() >= 2 && pending[1] == 'P' && pending.size() == 13;
+        const char letter = login ? 'L' : pending.size() > 9 ? pending[9] : 0;
+        if (onFrame) onFrame(letter);
+        if (login) return pending == LoginFrame(password) ? MakeAckFrame() : MakeNakFrame();
         if (letter == 'P') return MakeAckFrame();
         if (letter == 'E') return silentErase ? QByteArray() : MakeAckFrame();
         if (letter == 'T') return refuseClock ? MakeNakFrame() : MakeAckFrame();
@@ -106,6 +109,8 @@ private slots:
         QTest::newRow("letters") << "abc";
         QTest::newRow("number and letter") << "3a";
         QTest::newRow("empty") << "";
+        QTest::newRow("beyond 16 bits") << "40000";
+        QTest::newRow("below 16 bits") << "-32769";
     }
     void portTextThatIsNotAWholeNumberOpensNothing() {
         QFETCH(QString, text);
@@ -116,8 +121,28 @@ private slots:
         QCOMPARE(b.ports.line->opens, 0);
         QCOMPARE(b.ports.created, 0);
         QCOMPARE(b.dialogs.messages.size(), 1);
-        QVERIFY(b.dialogs.last().text.contains("not a whole number"));
+        QVERIFY(b.dialogs.last().text.contains("not a whole number from -32768 to 32767"));
         QVERIFY(!w.Check1->isChecked());
+    }
+
+    // The list holds the sixteen ports whatever is typed: Enter in the box adds nothing to it.
+    void portListStaysOneToSixteen() {
+        Bench b;
+        frmMain& w = b.open();
+        QStringList ports;
+        for (int i = 1; i <= 16; ++i) ports << QString::number(i);
+        auto list = [&] {
+            QStringList items;
+            for (int i = 0; i < w.Combo1->count(); ++i) items << w.Combo1->itemText(i);
+            return items;
+        };
+        QCOMPARE(list(), ports);
+        w.Combo1->setFocus();
+        w.Combo1->lineEdit()->selectAll();
+        QTest::keyClicks(w.Combo1->lineEdit(), "20");
+        QTest::keyClick(w.Combo1->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w.Combo1->currentText(), QString("20"));
+        QCOMPARE(list(), ports);
     }
 
     void fractionalPortIsRounded() {
@@ -252,6 +277,58 @@ private slots:
         w.Command2->click();
         QCOMPARE(b.dialogs.messages.size(), 1);
         QVERIFY(w.RichTextBox1->toPlainText().isEmpty());
+        QVERIFY(!b.ports.line->isOpen);
+    }
+
+    // A member holds the window until it returns: a click made while it talks to the scanner
+    // runs afterwards, never in the middle of its exchange on the same port.
+    void clickWhileAMemberRunsWaitsForIt_data() {
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<char>("during");
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("login") << "OpenHVX" << 'L' << "Sync Up With Host Time" << QStringList{} << QStringList{"OK "};
+        QTest::newRow("link check") << "Download Data " << 'P' << "Sync Up With Host Time" << QStringList{}
+                                    << QStringList{"OK "};
+        QTest::newRow("download") << "Download Data " << 'D' << "Erase Data " << QStringList{}
+                                  << QStringList{"Data erased! "};
+        QTest::newRow("erase") << "Erase Data " << 'E' << "Download Data " << QStringList{"Data erased! "}
+                               << QStringList{"Data erased! "};
+        QTest::newRow("clock") << "Sync Up With Host Time" << 'T' << "Erase Data " << QStringList{"OK "}
+                               << QStringList{"OK ", "Data erased! "};
+    }
+    void clickWhileAMemberRunsWaitsForIt() {
+        QFETCH(QString, running);
+        QFETCH(char, during);
+        QFETCH(QString, clicked);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        Bench b;
+        b.scanner.stream = QByteArray("\x02" "A1B2C3D4" "00001" "\x17\x1B\x2C\x1C\x32\x48" "xABC,\r", 26);
+        frmMain& w = b.open();
+        auto button = [&](const QString& caption) {
+            for (QPushButton* p : w.findChildren<QPushButton*>())
+                if (p->text() == caption) return p;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        QVERIFY(button(running) && button(clicked));
+        if (running != "OpenHVX") {
+            w.Command1->click();
+            QVERIFY(b.control.Opened());
+        }
+        bool posted = false;
+        b.scanner.onFrame = [&](char letter) {
+            if (letter != during || posted) return;
+            posted = true;
+            QMetaObject::invokeMethod(button(clicked), &QPushButton::click, Qt::QueuedConnection);
+        };
+        button(running)->click();
+        QVERIFY(posted);
+        QCOMPARE(b.dialogs.texts(), before);
+        QCOMPARE(w.RichTextBox1->toPlainText().contains("ABC"), running == "Download Data ");
+        QCoreApplication::processEvents();
+        QCOMPARE(b.dialogs.texts(), after);
         QVERIFY(!b.ports.line->isOpen);
     }
 

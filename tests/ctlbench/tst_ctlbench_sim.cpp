@@ -87,6 +87,78 @@ private slots:
         b.window.Command5->click();
         QCOMPARE(sim.frames().size(), frames);
     }
+
+    // A scanner that never answers, or answers junk, is never taken for open: "Failed." once,
+    // and every other button then says that the scanner is not open.
+    void scannerThatCannotBeOpened_data() {
+        QTest::addColumn<QStringList>("switches");
+        QTest::newRow("silent") << QStringList{"--silent"};
+        QTest::newRow("garbage") << QStringList{"--garbage"};
+        QTest::newRow("slower than a login try") << QStringList{"--delay-ms", "700"};
+    }
+    void scannerThatCannotBeOpened() {
+        QFETCH(QStringList, switches);
+        Simulator sim(switches);
+        QVERIFY2(sim.started(), qPrintable(sim.error()));
+        Bench b;
+        b.window.Command1->click();
+        QCOMPARE(b.dialogs.texts(), QStringList{"Failed."});
+        QVERIFY(!b.window.Check1->isChecked());
+        QVERIFY(!b.control.Opened());
+        const int frames = sim.frames().size();
+        b.dialogs.messages.clear();
+        for (QPushButton* button : {b.window.Command2, b.window.Command3, b.window.Command5}) button->click();
+        QCOMPARE(b.dialogs.messages.size(), 3);
+        for (const auto& m : b.dialogs.messages) QVERIFY2(m.text.contains("not open"), qPrintable(m.text));
+        QCOMPARE(sim.frames().size(), frames);
+    }
+
+    // The scanner goes away after the open: every member says so, none hangs, and the bench
+    // goes on (a later close still works).
+    void vanishedScannerSaysSoForEveryButton() {
+        Simulator sim;
+        QVERIFY2(sim.started(), qPrintable(sim.error()));
+        Bench b;
+        b.window.Command1->click();
+        QVERIFY(b.window.Check1->isChecked());
+        QVERIFY(sim.stop());
+        b.window.RichTextBox1->setPlainText("stale");
+        for (QPushButton* button : {b.window.Command2, b.window.Command3, b.window.Command5}) button->click();
+        QCOMPARE(b.dialogs.messages.size(), 3);
+        for (const auto& m : b.dialogs.messages) {
+            QVERIFY2(m.text.contains("COM1"), qPrintable(m.text));
+            QCOMPARE(m.buttons, MsgButtons::OK);
+            QCOMPARE(m.icon, MsgIcon::None);
+        }
+        QVERIFY(b.window.RichTextBox1->toPlainText().isEmpty());
+        b.window.Command4->click();
+        QVERIFY(!b.window.Check1->isChecked());
+    }
+
+    // An upload cut short: no data at all, or a header too short to read, is an error the
+    // bench shows; the box stays empty.
+    void cutUploadIsAnError_data() {
+        QTest::addColumn<QString>("cutAfter");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("nothing") << "0" << "no data";
+        QTest::newRow("inside the header") << "3" << "damaged";
+    }
+    void cutUploadIsAnError() {
+        QFETCH(QString, cutAfter);
+        QFETCH(QString, says);
+        Simulator sim({"--cut-after", cutAfter});
+        QVERIFY2(sim.started(), qPrintable(sim.error()));
+        Bench b;
+        b.window.Command1->click();
+        QVERIFY(b.control.Opened());
+        b.window.Command2->click();
+        QCOMPARE(b.dialogs.messages.size(), 1);
+        QVERIFY2(b.dialogs.last().text.contains(says), qPrintable(b.dialogs.last().text));
+        QVERIFY(b.window.RichTextBox1->toPlainText().isEmpty());
+        // The scanner still answers the next button.
+        b.window.Command5->click();
+        QCOMPARE(b.dialogs.last().text, QString("OK "));
+    }
 };
 
 QTEST_MAIN(TestCtlbenchSim)

@@ -361,10 +361,11 @@ private slots:
     }
 
     void closingWithoutAcknowledge_data() {
-        QTest::addColumn<int>("how"); // 0: close button, 1: Cancel, 2: Esc
+        QTest::addColumn<int>("how"); // 0: close button, 1: Cancel, 2: Esc, 3: Esc in the port box
         QTest::newRow("close button") << 0;
         QTest::newRow("Cancel") << 1;
         QTest::newRow("Esc") << 2;
+        QTest::newRow("Esc in the port box, where the dialog opens") << 3;
     }
     void closingWithoutAcknowledge() {
         QFETCH(int, how);
@@ -375,6 +376,7 @@ private slots:
         if (how == 0) l.dlg->close();
         if (how == 1) QTest::mouseClick(l.dlg->cmdCancel, Qt::LeftButton);
         if (how == 2) QTest::keyClick(l.dlg->txtUserName, Qt::Key_Escape);
+        if (how == 3) QTest::keyClick(l.dlg->Combo1->lineEdit(), Qt::Key_Escape);
         QVERIFY(l.closed());
         QVERIFY(!l.t.state().LoggedIn);
         QVERIFY(!l.t.app().forms.isLoaded(QStringLiteral("frmPword")));
@@ -382,20 +384,32 @@ private slots:
 
     void enterPressesOK_data() {
         QTest::addColumn<bool>("inPortBox");
-        QTest::newRow("password box") << false;
-        QTest::newRow("port box, where the dialog opens") << true;
+        QTest::addColumn<bool>("acknowledged");
+        QTest::newRow("password box") << false << true;
+        QTest::newRow("port box, where the dialog opens") << true << true;
+        QTest::newRow("password box, refused") << false << false;
+        QTest::newRow("port box, refused") << true << false;
     }
     void enterPressesOK() {
         QFETCH(bool, inPortBox);
+        QFETCH(bool, acknowledged);
         Login l;
-        l.answerAlways(MakeAckFrame());
+        l.answerAlways(acknowledged ? MakeAckFrame() : MakeNakFrame());
         l.type("abc");
         QWidget* target = inPortBox ? static_cast<QWidget*>(l.dlg->Combo1->lineEdit()) : l.dlg->txtUserName;
         QTest::keyClick(target, Qt::Key_Return);
-        QCOMPARE(l.line.writes.size(), 1);
-        QVERIFY(l.closed());
-        QVERIFY(l.t.state().LoggedIn);
         QCOMPARE(l.t.dialogs.beeps, 0);
+        if (acknowledged) {
+            QCOMPARE(l.line.writes.size(), 1);
+            QVERIFY(l.closed());
+            QVERIFY(l.t.state().LoggedIn);
+            return;
+        }
+        // One press: three tries, one refusal counted, one message.
+        QCOMPARE(l.line.writes.size(), 3);
+        QCOMPARE(l.dlg->fields().FailCount, 1);
+        QCOMPARE(l.t.dialogs.texts(), QStringList{Message2});
+        QVERIFY(!l.closed());
     }
 };
 
