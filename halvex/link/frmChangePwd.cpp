@@ -1,4 +1,5 @@
 #include "frmChangePwd.h"
+#include "LinkTexts.h"
 
 #include "Application.h"
 #include "DialogService.h"
@@ -25,9 +26,7 @@ namespace hvx {
 namespace {
 
 const QString kInvalidPassword = QStringLiteral("Invalid password.  Try again. ");
-const QString kNoAnswer = QStringLiteral(" Communications failed to establish. \r\n"
-                                         "Check physical connections and\r\n"
-                                         "make sure reader is powered up.");
+const QString& kNoAnswer = ReaderNotAnsweringPasswordText;
 const QString kChanged = QStringLiteral("Your password has been changed. ");
 const QString kChangedTitle = QStringLiteral("Change  Password Confirmation");
 

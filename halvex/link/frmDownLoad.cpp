@@ -1,4 +1,5 @@
 #include "frmDownLoad.h"
+#include "LinkTexts.h"
 
 #include "Application.h"
 #include "Clock.h"
@@ -27,15 +28,11 @@ namespace hvx {
 
 namespace {
 
-const QString LinkFailedText = QStringLiteral("Communications failed to establish.   \r\n"
-                                              "Check physical connections and  \r\n"
-                                              "make sure reader is powered up.");
+const QString& LinkFailedText = ReaderNotAnsweringText;
 const QString NoUploadText = QStringLiteral("Communications failed to establish.   \r\n"
                                             "Check physical connections and  \r\n"
                                             "try again.");
-const QString PasswordLinkFailedText = QStringLiteral(" Communications failed to establish. \r\n"
-                                                      "Check physical connections and\r\n"
-                                                      "make sure reader is powered up.");
+const QString& PasswordLinkFailedText = ReaderNotAnsweringPasswordText;
 const QString UploadTitle = QStringLiteral("Upload Data From HVX");
 const QString EraseTitle = QStringLiteral("Erase Data in HVX");
 const QString RawFilter = QStringLiteral("All Files(*.*)|*.*|Text(*.txt)|*.txt");

@@ -1,4 +1,5 @@
 #include "frmEnaDisRTC.h"
+#include "LinkTexts.h"
 
 #include "Application.h"
 #include "Clock.h"
@@ -26,9 +27,7 @@ namespace {
 const QString kConfirmTitle = QStringLiteral(" Enable RTC Confirmation");
 const QString kNotStamped = QStringLiteral("Record not to be timestamped. ");
 const QString kStamped = QStringLiteral("Record to be timestamped  ");
-const QString kNoAnswer = QStringLiteral("Communications failed to establish.   \r\n"
-                                         "Check physical connections and  \r\n"
-                                         "make sure reader is powered up.");
+const QString& kNoAnswer = ReaderNotAnsweringText;
 
 void storeStampOption(bool on) {
     app().store().set(PersistedOptionsApp, PersistedOptionsSection, RtcOptionKey,

@@ -1,4 +1,5 @@
 #include "frmTransmit.h"
+#include "LinkTexts.h"
 
 #include "Application.h"
 #include "Clock.h"
@@ -23,9 +24,7 @@ namespace hvx {
 
 namespace {
 
-const QString kEraseFailed = QStringLiteral("Communications failed to establish.   \r\n"
-                                            "Check physical connections and  \r\n"
-                                            "make sure reader is powered up.");
+const QString& kEraseFailed = ReaderNotAnsweringText;
 const QString kCommError = QStringLiteral("Communication Error ! (2)");
 
 // Replies to the erase and to the settings are five bytes long.
