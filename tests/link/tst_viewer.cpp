@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QDir>
 #include <QPrinter>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
@@ -32,6 +33,25 @@ int pdfPages(const QString& path) {
                                       QRegularExpression::DotMatchesEverythingOption)
                        .match(QString::fromLatin1(pdf));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The lines a PDF draws: each printed line is one text object in a page's (deflated) content
+// stream; a blank line draws nothing.
+int pdfTextLines(const QString& path) {
+    const QByteArray pdf = readAll(path);
+    static const QRegularExpression textObject(QStringLiteral("\\bBT\\s+/F\\d+ [^\\n]*Tf\\b"));
+    int lines = 0;
+    for (qsizetype at = pdf.indexOf("stream"); at >= 0; at = pdf.indexOf("stream", at + 1)) {
+        const qsizetype begin = pdf.indexOf('\n', at) + 1;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (begin <= 0 || end < 0 || pdf.mid(at - 3, 3) == "end") continue;
+        // qUncompress wants the expected size in front; it grows its buffer when that is short.
+        QByteArray packed(4, '\0');
+        qToBigEndian<quint32>(quint32(16 * (end - begin) + 1024), packed.data());
+        const QByteArray content = qUncompress(packed + pdf.mid(begin, end - begin));
+        lines += int(QString::fromLatin1(content).count(textObject));
+    }
+    return lines;
 }
 
 std::shared_ptr<QPrinter> pdfPrinter(const QString& path) {
@@ -197,7 +217,10 @@ private slots:
         v.selectSecondLine();
         const int oneCopy = v.printToPdf(v.t.folder.filePath(QStringLiteral("one.pdf")), 1, 0);
         QVERIFY2(oneCopy >= 3, "the report must span pages for the counts below to tell copies apart");
-        const int pages = v.printToPdf(v.t.folder.filePath(QStringLiteral("out.pdf")), copies, flags);
+        const QString out = v.t.folder.filePath(QStringLiteral("out.pdf"));
+        const int pages = v.printToPdf(out, copies, flags);
+        // The report is 402 lines; the selection is one.
+        QCOMPARE(pdfTextLines(out), selectionPrinted ? copies : copies * 402);
         if (selectionPrinted) {
             // A one-line selection: every copy on the first page, no page started per copy.
             QCOMPARE(pages, 1);
@@ -215,6 +238,7 @@ private slots:
         v.data->setText(longReport());
         const QString path = v.t.folder.filePath(QStringLiteral("none.pdf"));
         QCOMPARE(v.printToPdf(path, 0, 0), 1);
+        QCOMPARE(pdfTextLines(path), 0);
     }
 
     void printerFailureEndsSilently() {
