@@ -143,11 +143,16 @@ private slots:
         QVERIFY(LoadSettingsFile(img, p));
         for (int i = 0; i < 128; ++i) QCOMPARE(img[i], 0);
 
+        // The same junk on every run, so a failure can be repeated; two fields in it are good.
         QByteArray binary(408, 0);
-        auto* rng = QRandomGenerator::global();
-        for (auto& c : binary) c = static_cast<char>(rng->bounded(256));
+        QRandomGenerator rng(20261217);
+        for (auto& c : binary) c = static_cast<char>(rng.bounded(256));
+        binary.replace(1, 2, "A5"); // cell 0
+        binary.replace(51 * 7 + 3 * 15 + 1, 2, "3c"); // cell 127
         writeFile(p, binary);
         QVERIFY(LoadSettingsFile(img, p)); // every value lands in 0..255 (set() would throw otherwise)
+        QCOMPARE(img[0], 0xA5);
+        QCOMPARE(img[127], 0x3C);
     }
 
     void hugeFileRefusedWithoutReadingIt() {
