@@ -189,7 +189,15 @@ private slots:
         QVERIFY(whole.isChecked());
         QVERIFY(unstored.isChecked());
         QVERIFY(o[1]->isChecked());
-        QVERIFY(img == SettingsImage());
+        // Those states are what an accept then stores: the inverted box's bit cleared, the
+        // options' field 0.
+        SettingsImage stored = imageWith(30, 0xFF);
+        stored.set(6, 0xFF);
+        QVERIFY(b.accept(stored));
+        QCOMPARE(stored[2], 0x01);
+        QCOMPARE(stored[30], 0xF7);
+        QCOMPARE(stored[14], 102);
+        QCOMPARE(stored[6], 0xFE);
 
         // The box that no cell keeps is left alone by show and accept.
         unstored.setChecked(false);
