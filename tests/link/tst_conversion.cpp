@@ -256,7 +256,9 @@ private slots:
             const QByteArrayList pieces{stream.left(cut), stream.mid(cut)};
             QCOMPARE(ConvertRawToText(pieces, options).report, whole.report);
         }
-        auto* rng = QRandomGenerator::global();
+        // The same cuts on every run, so a failing one can be repeated.
+        QRandomGenerator cuts(1217);
+        auto* rng = &cuts;
         for (int round = 0; round < 20; ++round) {
             QByteArrayList pieces;
             for (qsizetype at = 0; at < stream.size();) {
