@@ -60,6 +60,11 @@ SettingsImage factoryImage(TestApp& t) {
     return s.SettingCells;
 }
 
+// The save dialog proposes "M", the date as yymmdd and the first four characters of the
+// seconds since midnight: 13:57:00 is 50220 seconds.
+const QDateTime SaveTime(QDate(2031, 4, 9), QTime(13, 57, 0));
+const QString SaveName = QStringLiteral("M3104095022");
+
 // A modified image that differs from Default.mag in cell 5.
 void modifyImage(AppState& s) {
     s.SettingCells.set(5, (s.SettingCells[5] + 1) % 256);
@@ -130,6 +135,7 @@ private slots:
         QFETCH(QList<Expected>, messages);
         QFETCH(bool, written);
         TestApp t;
+        t.clock.start = SaveTime;
         QPointer<MDIfrmMain> main = startMainWindow(t.app());
         QVERIFY(main);
         modifyImage(t.state());
@@ -148,7 +154,7 @@ private slots:
             QVERIFY(d.save);
             QCOMPARE(d.request.filter, QStringLiteral("All Files (*.*)|*.*|HVX Scanner Data Files (*.msr)|*.msr"));
             QCOMPARE(d.request.filterIndex, 2);
-            QCOMPARE(d.request.fileName, DefaultSaveName(t.clock));
+            QCOMPARE(d.request.fileName, SaveName);
         }
     }
 
@@ -182,6 +188,7 @@ private slots:
         QFETCH(QList<Expected>, messages);
         QFETCH(bool, written);
         TestApp t;
+        t.clock.start = SaveTime;
         bool quit = false;
         t.app().onEnd = [&] { quit = true; };
         QPointer<MDIfrmMain> main = startMainWindow(t.app());
@@ -214,7 +221,7 @@ private slots:
             const ShownFileDialog& d = t.dialogs.fileDialogs.value(0);
             QCOMPARE(d.request.filter, QStringLiteral("All Files (*.*)|*.*|HVX Data Files (*.msr)|*.msr"));
             QCOMPARE(d.request.filterIndex, 2);
-            QCOMPARE(d.request.fileName, DefaultSaveName(t.clock));
+            QCOMPARE(d.request.fileName, SaveName);
         }
     }
 
@@ -383,6 +390,7 @@ private slots:
         QFETCH(QList<Expected>, messages);
         QFETCH(bool, saved);
         TestApp t;
+        t.clock.start = SaveTime;
         QVERIFY(startMainWindow(t.app()));
         modifyImage(t.state());
         t.dialogs.answers.assign(answers.begin(), answers.end());
@@ -398,7 +406,7 @@ private slots:
         QVERIFY(d.save);
         QCOMPARE(d.request.filter, QStringLiteral("All Files (*.*)|*.*|HVX Scanner Data Files (*.msr)|*.msr"));
         QCOMPARE(d.request.filterIndex, 2);
-        QCOMPARE(d.request.fileName, DefaultSaveName(t.clock));
+        QCOMPARE(d.request.fileName, SaveName);
     }
 };
 
