@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <stdlib.h>
@@ -57,8 +58,17 @@ public:
         }
         return got;
     }
-    // Waits (real time, bounded) until the device side's input queue holds the bytes sent.
-    void settle() { QThread::msleep(30); }
+    // Waits (real time, bounded) until the device side's input queue holds at least `bytes`;
+    // false when they never arrive. A fixed pause would let a slow line pass the checks that
+    // follow without the bytes they are about.
+    bool settle(int bytes) {
+        QElapsedTimer t;
+        t.start();
+        int queued = 0;
+        while ((::ioctl(m_slave, FIONREAD, &queued) != 0 || queued < bytes) && t.elapsed() < 2000)
+            QThread::msleep(2);
+        return queued >= bytes;
+    }
 
 private:
     int m_master = -1;
@@ -162,19 +172,19 @@ private slots:
         mapPort(1, dev.path());
         auto p = port(1);
         dev.send("before the open");
-        dev.settle();
+        QVERIFY(dev.settle(15));
         p->open();
         QCOMPARE(p->readAll(), QByteArray());
 
         dev.send("left unread");
-        dev.settle();
+        QVERIFY(dev.settle(11));
         QVERIFY(p->bytesWaiting() > 0);
         p->close();
         p->open();
         QCOMPARE(p->bytesWaiting(), 0);
 
         dev.send("dropped");
-        dev.settle();
+        QVERIFY(dev.settle(7));
         p->clearInput();
         QCOMPARE(p->readAll(), QByteArray());
     }
