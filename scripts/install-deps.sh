@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, testing and running the tool set need.
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev libqt6serialport6
-      libgl-dev libbenchmark-dev clang socat)
+      libgl-dev libbenchmark-dev clang)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
