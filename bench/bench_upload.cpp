@@ -5,11 +5,6 @@
 //   build/bin/bench_upload [bytes]
 #include "Application.h"
 #include "BenchSupport.h"
-#include "Clock.h"
-#include "LinkForms.h"
-#include "MemoryStore.h"
-#include "ScriptedDialogs.h"
-#include "SerialPort.h"
 #include "Simulator.h"
 #include "frmDownLoad.h"
 
@@ -54,20 +49,9 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    SystemClock clock;
-    ScriptedDialogs dialogs;
-    dialogs.answers = {MsgAnswer::No}; // no file: the save question is answered at once
-    MemoryStore store;
-    QtSerialPortFactory ports;
-    Services services;
-    services.clock = &clock;
-    services.dialogs = &dialogs;
-    services.store = &store;
-    services.ports = &ports;
-    services.programFolder = dir.path();
-    Application application(services);
-    application.state.LoggedIn = true;
-    registerLinkForms(application.forms);
+    BenchApp bench(dir.path());
+    bench.dialogs.answers = {MsgAnswer::No}; // no file: the save question is answered at once
+    Application& application = *bench.application;
     auto* page = application.forms.get<frmDownLoad>(QStringLiteral("frmDownLoad"));
     page->Form_Activate();
     page->optUDR->setChecked(true);
@@ -82,7 +66,7 @@ int main(int argc, char* argv[]) {
     if (page->RcvStr != stream) {
         std::fprintf(stderr, "upload incomplete: %lld of %lld bytes (messages: %s)\n",
                      static_cast<long long>(page->RcvStr.size()), static_cast<long long>(size),
-                     qPrintable(dialogs.texts().join(QStringLiteral(" | "))));
+                     qPrintable(bench.dialogs.texts().join(QStringLiteral(" | "))));
         return 1;
     }
     const double floor = size / LineBytesPerSecond + SilenceSeconds;

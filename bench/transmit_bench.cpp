@@ -5,12 +5,7 @@
 //     build/bin/transmit_bench [runs]
 #include "Application.h"
 #include "BenchSupport.h"
-#include "Clock.h"
 #include "Frames.h"
-#include "LinkForms.h"
-#include "MemoryStore.h"
-#include "ScriptedDialogs.h"
-#include "SerialPort.h"
 #include "SettingsFile.h"
 #include "Simulator.h"
 #include "TestApp.h"
@@ -49,26 +44,15 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    SystemClock clock;
-    ScriptedDialogs dialogs;
-    MemoryStore store;
-    QtSerialPortFactory ports;
-    Services services;
-    services.clock = &clock;
-    services.dialogs = &dialogs;
-    services.store = &store;
-    services.ports = &ports;
-    services.programFolder = QFileInfo(shippedDefaultMag()).path();
-    Application app(services);
-    app.state.LoggedIn = true;
+    BenchApp bench(QFileInfo(shippedDefaultMag()).path());
+    Application& app = *bench.application;
     app.state.AckFrame = MakeAckFrame();
     app.state.NakFrame = MakeNakFrame();
     app.state.CommPortNumber = static_cast<std::int16_t>(sim.comNumber());
-    if (!LoadDefaultSettings(app.state, services.programFolder)) {
+    if (!LoadDefaultSettings(app.state, bench.services.programFolder)) {
         std::fprintf(stderr, "transmit_bench: cannot read Default.mag\n");
         return 2;
     }
-    registerLinkForms(app.forms);
     auto* page = app.forms.get<frmTransmit>(QStringLiteral("frmTransmit"));
     page->show();
 
@@ -79,16 +63,16 @@ int main(int argc, char* argv[]) {
     std::printf("%4s %10s %8s %10s %8s\n", "run", "wall s", "/floor", "cpu ms", "core %");
     double worstRatio = 0, worstCore = 0;
     for (int run = 1; run <= runs; ++run) {
-        dialogs.messages.clear();
+        bench.dialogs.messages.clear();
         const double cpu0 = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
         page->Command2_Click();
         const double seconds = wall.nsecsElapsed() / 1e9;
         const double cpu = cpuSeconds() - cpu0;
-        if (dialogs.messages.isEmpty() || dialogs.last().text != QStringLiteral("Transmit O.K. ")) {
+        if (bench.dialogs.messages.isEmpty() || bench.dialogs.last().text != QStringLiteral("Transmit O.K. ")) {
             std::fprintf(stderr, "transmit_bench: run %d ended with \"%s\"\n", run,
-                         dialogs.messages.isEmpty() ? "" : qPrintable(dialogs.last().text));
+                         bench.dialogs.messages.isEmpty() ? "" : qPrintable(bench.dialogs.last().text));
             return 1;
         }
         const double ratio = seconds / floor;

@@ -1,15 +1,14 @@
 #include "frmEnaDisMID.h"
 
 #include "Application.h"
+#include "OptionDialog.h"
 #include "Twips.h"
 #include "UserStore.h"
 #include "frmDownLoad.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace hvx {
 
@@ -19,32 +18,12 @@ frmEnaDisMID::frmEnaDisMID(QWidget* parent) : Form(QStringLiteral("frmEnaDisMID"
     // Wide enough for the whole caption.
     setMinimumWidth(tw(6900));
 
-    optDisable = new QRadioButton(QStringLiteral("Disable"), this);
-    optEnable = new QRadioButton(QStringLiteral("Enable"), this);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    optDisable->setObjectName(QStringLiteral("optDisable"));
-    optEnable->setObjectName(QStringLiteral("optEnable"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-
-    auto* options = new QHBoxLayout;
-    options->addWidget(optDisable);
-    options->addWidget(optEnable);
-    options->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(options);
-    layout->addLayout(buttons);
-
+    const OptionDialogControls c = buildOptionDialog(this);
+    optDisable = c.optDisable;
+    optEnable = c.optEnable;
+    cmdOK = c.cmdOK;
+    cmdCancel = c.cmdCancel;
     optDisable->setChecked(true);
-    cmdOK->setDefault(true);
-    setTabOrder(optDisable, optEnable);
-    setTabOrder(optEnable, cmdOK);
-    setTabOrder(cmdOK, cmdCancel);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });

@@ -6,6 +6,7 @@
 #include "DialogService.h"
 #include "Exchange.h"
 #include "Frames.h"
+#include "OptionDialog.h"
 #include "SerialPort.h"
 #include "Twips.h"
 #include "UserStore.h"
@@ -13,12 +14,10 @@
 #include "frmDownLoad.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace hvx {
 
@@ -55,36 +54,17 @@ frmEnaDisRTC::frmEnaDisRTC(QWidget* parent) : Form(QStringLiteral("frmEnaDisRTC"
     // Wide enough for the whole caption.
     setMinimumWidth(tw(4800));
 
-    optDisable = new QRadioButton(QStringLiteral("Disable"), this);
-    optEnable = new QRadioButton(QStringLiteral("Enable"), this);
-    chkSyncUpHostTime = new QCheckBox(QStringLiteral("Sync Up with Host Time"), this);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    optDisable->setObjectName(QStringLiteral("optDisable"));
-    optEnable->setObjectName(QStringLiteral("optEnable"));
-    chkSyncUpHostTime->setObjectName(QStringLiteral("chkSyncUpHostTime"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-
-    auto* options = new QHBoxLayout;
-    options->addWidget(optDisable);
-    options->addWidget(optEnable);
-    options->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(options);
-    layout->addWidget(chkSyncUpHostTime);
-    layout->addLayout(buttons);
+    const OptionDialogControls c = buildOptionDialog(this, [this] {
+        chkSyncUpHostTime = new QCheckBox(QStringLiteral("Sync Up with Host Time"), this);
+        chkSyncUpHostTime->setObjectName(QStringLiteral("chkSyncUpHostTime"));
+        return chkSyncUpHostTime;
+    });
+    optDisable = c.optDisable;
+    optEnable = c.optEnable;
+    cmdOK = c.cmdOK;
+    cmdCancel = c.cmdCancel;
 
     chkSyncUpHostTime->setEnabled(false);
-    cmdOK->setDefault(true);
-    setTabOrder(optDisable, optEnable);
-    setTabOrder(optEnable, chkSyncUpHostTime);
-    setTabOrder(chkSyncUpHostTime, cmdOK);
-    setTabOrder(cmdOK, cmdCancel);
 
     connect(optEnable, &QRadioButton::toggled, this, [this](bool on) {
         if (on) chkSyncUpHostTime->setEnabled(true);
