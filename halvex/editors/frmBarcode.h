@@ -51,7 +51,17 @@ public:
     MultiRowTab* SSTab1 = nullptr;
     std::array<QPushButton*, TabCount> Command1{};
     std::array<QPushButton*, TabCount> Command2{};
+    std::array<QCheckBox*, 7> Check1{};
     std::array<QCheckBox*, 62> Check2{};
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QGroupBox* Frame6 = nullptr;
+    std::array<QRadioButton*, 2> Option1{};
+    std::array<QRadioButton*, 6> Option2{};
+    std::array<QRadioButton*, 4> Option3{};
     std::array<QGroupBox*, 4> Frame11{};
     std::array<QRadioButton*, 8> Option6{};
     std::array<HexLineEdit*, 8> Text1{};
@@ -77,6 +87,7 @@ private:
 
     QCheckBox* makeCheck2(int index, int tab, const QString& caption, int left, int top, int width);
     void buildTwoOfFiveTabs();
+    void buildSymbologyTabs();
     void buildLengthFrame(int f, int lengthOption, int userOption, int modeCell, int modeMask, int firstCell,
                           const QString& factory4, const QString& factory6);
     void lengthShow(int f, const SettingsImage& cells);
