@@ -56,7 +56,7 @@ void frmBarcode::buildSymbologyTabs() {
     Frame2 = frame(0, "Frame2", "Code 32", 4500, 1860, 2325, 2565);
     check1(0, Frame1, "Enable", 450, 420, 3000);
     check1(1, Frame1, "Full ASCII", 450, 817, 3000);
-    check1(2, Frame1, "Transmit Start / End Character", 450, 1214, 3000);
+    check1(2, Frame1, "Transmit Start / End Character", 450, 1214, 3150);
     check1(3, Frame1, "Transmit Check Character", 450, 1611, 3000);
     check1(4, Frame1, "Verify Checksum", 450, 2010, 3000);
     check1(5, Frame2, "Enable", 420, 390, 1800);

@@ -68,6 +68,13 @@ inline SettingsImage patternImage(int seed = 0) {
     return img;
 }
 
+// Compares the setting cells of two images, naming the first cell that differs.
+inline void compareImages(const SettingsImage& actual, const SettingsImage& expected) {
+    for (int c = 0; c < SettingsImage::SettingCount; ++c)
+        QVERIFY2(actual[c] == expected[c],
+                 qPrintable(QStringLiteral("cell %1: %2 instead of %3").arg(c).arg(actual[c], 2, 16).arg(expected[c], 2, 16)));
+}
+
 // Types text into a box as key presses, as the keyboard does.
 inline void typeInto(QWidget* box, const QString& text) {
     for (QChar c : text) {

@@ -47,13 +47,6 @@ QList<Bit> ownedBits(const TabInfo& i) {
     return bits;
 }
 
-// Compares the setting cells of two images, naming the first cell that differs.
-void compareImages(const SettingsImage& actual, const SettingsImage& expected) {
-    for (int c = 0; c < SettingsImage::SettingCount; ++c)
-        QVERIFY2(actual[c] == expected[c],
-                 qPrintable(QStringLiteral("cell %1: %2 instead of %3").arg(c).arg(actual[c], 2, 16).arg(expected[c], 2, 16)));
-}
-
 // Shows the tab switched on, in the given mode, as the user would before editing its lengths.
 frmBarcode& switchOn(BarcodePage& p, const TabInfo& i, bool userMode) {
     p.showTab(i.tab);
