@@ -109,7 +109,8 @@ void frmBarcode::buildSymbologyTabs() {
     tabOrder(7, {Check2[20], Check2[19]});
 
     // Tab 8: MSI/Plessey, its check digit scheme and what is sent of the check digits. A field
-    // value no option stands for keeps the group's selection; Accept then stores the last option.
+    // value no option stands for keeps the group's selection; with none selected Accept stores
+    // the group's last option.
     check2(21, 8, "Enable", 1350, 1950, 1500);
     check2(22, 8, "Verify Checkdigit.", 3960, 1950, 2700);
     Frame4 = frame(8, "Frame4", "Enable MOD", 510, 2520, 6555, 675);
