@@ -31,7 +31,9 @@ frmBarcode::frmBarcode(QWidget* parent) : Form(QStringLiteral("frmBarcode"), par
 
     SSTab1 = new MultiRowTab(TabCount, 6, this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setTabHeight(tw(882));
+    // The form keeps the height 882 in the control's own unit (HIMETRIC), that is 500 twips; read
+    // as twips, three rows of tabs would cover the top controls of the tabs.
+    SSTab1->setTabHeight(tw(500));
     for (int t = 0; t < TabCount; ++t) SSTab1->setTabCaption(t, QString::fromLatin1(Captions[t]));
     SSTab1->setTab(DesignTab);
     connect(SSTab1, &MultiRowTab::Click, this, &frmBarcode::SSTab1_Click);

@@ -38,7 +38,7 @@ private slots:
         MultiRowTab* tabs = p.page->SSTab1;
         QCOMPARE(tabs->tabCount(), 18);
         QCOMPARE(tabs->rowCount(), 3);
-        QCOMPARE(tabs->tabHeight(), tw(882));
+        QCOMPARE(tabs->tabHeight(), tw(500));
         QCOMPARE(tabs->geometry(), QRect(tw(50), 0, p.page->width() - tw(50), p.page->height()));
         const QStringList captions = {
             "Code 39 / Code 32", "Interleaved 2 of 5", "Industrial 2 of 5 / IATA", "Matrix 2 of 5", "China Postage",
@@ -47,6 +47,21 @@ private slots:
             "ISBN/ISSN",         "Code ID Setting",    "RSS-14"};
         for (int i = 0; i < 18; ++i) QCOMPARE(tabs->tabCaption(i), captions[i]);
         QVERIFY(p.t.app().forms.isLoaded(QStringLiteral("frmBarcode")));
+    }
+
+    void noControlCoversTheRowsOfTabs() {
+        BarcodePage p;
+        MultiRowTab* tabs = p.page->SSTab1;
+        const int rowsBottom = tabs->rowCount() * tabs->tabHeight();
+        for (int t = 0; t < tabs->tabCount(); ++t) {
+            tabs->setTab(t);
+            for (QWidget* w : tabs->page(t)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w->isHidden()) continue;
+                // A control over a tab's caption would catch the clicks meant for that tab.
+                QVERIFY2(w->geometry().top() >= rowsBottom,
+                         qPrintable(QStringLiteral("tab %1: %2 at %3").arg(t).arg(w->objectName()).arg(w->y())));
+            }
+        }
     }
 
     void buttonsStandAtTheSamePlaceOnEveryTab() {
