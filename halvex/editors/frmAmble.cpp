@@ -70,7 +70,6 @@ frmAmble::frmAmble(QWidget* parent) : Form(QStringLiteral("frmAmble"), parent, t
         // The box stands behind its button: only the button changes it.
         auto* box = new QLineEdit(QStringLiteral("&H00"), this);
         box->setObjectName(QStringLiteral("Text1_%1").arg(k));
-        box->setMaxLength(4);
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         box->setGeometry(place.adjusted(2, 2, -2, -2));

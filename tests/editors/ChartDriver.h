@@ -28,9 +28,12 @@ inline sfrmASC* openChart() {
 // Arranges `act` to run on the chart as soon as it is open; a chart still open after it is
 // closed with its close box. The arrangement ends with `scope`.
 inline void whenChartOpens(QObject* scope, ChartRun& run, std::function<void(sfrmASC*)> act) {
-    QTimer::singleShot(0, scope, [&run, act] {
+    auto* timer = new QTimer(scope);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &run, act] {
         sfrmASC* chart = openChart();
         if (!chart) return;
+        timer->stop();
         run.shown = true;
         run.textWhileOpen = app().state.PickedCharText;
         run.codeWhileOpen = app().state.PickedCharCode;
@@ -38,6 +41,7 @@ inline void whenChartOpens(QObject* scope, ChartRun& run, std::function<void(sfr
         run.stillOpenAfterActions = openChart() != nullptr;
         if (openChart()) openChart()->close();
     });
+    timer->start();
 }
 
 // A mouse button going down on a cell of the chart's grid, at the cell's middle.
