@@ -2,7 +2,9 @@
 
 #include "Application.h"
 #include "Docking.h"
+#include "frmAmble.h"
 #include "frmBarcode.h"
+#include "sfrmASC.h"
 #include "sfrmPad.h"
 
 namespace hvx {
@@ -10,6 +12,8 @@ namespace hvx {
 void registerEditorForms(Forms& forms) {
     forms.registerForm("frmBarcode", [] { return new frmBarcode(pageArea()); });
     forms.registerForm("sfrmPad", [] { return new sfrmPad(pageArea()); });
+    forms.registerForm("frmAmble", [] { return new frmAmble(pageArea()); });
+    forms.registerForm("sfrmASC", [] { return new sfrmASC(pageArea()); });
 }
 
 } // namespace hvx
