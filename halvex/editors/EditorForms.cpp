@@ -3,12 +3,14 @@
 #include "Application.h"
 #include "Docking.h"
 #include "frmBarcode.h"
+#include "frmTerminator.h"
 #include "sfrmPad.h"
 
 namespace hvx {
 
 void registerEditorForms(Forms& forms) {
     forms.registerForm("frmBarcode", [] { return new frmBarcode(pageArea()); });
+    forms.registerForm("frmTerminator", [] { return new frmTerminator(pageArea()); });
     forms.registerForm("sfrmPad", [] { return new sfrmPad(pageArea()); });
 }
 

@@ -74,6 +74,20 @@ TabBindings& TabBindings::options(int cell, int mask, std::vector<OptionValue> o
     return *this;
 }
 
+TabBindings& TabBindings::optionsOrKeep(int cell, int mask, std::vector<OptionValue> opts,
+                                        QAbstractButton* factory) {
+    options(cell, mask, opts, factory, nullptr);
+    Binding& d = m_bindings.back();
+    d.write = [opts, write = std::move(d.write)](SettingsImage& cells) {
+        for (const auto& o : opts)
+            if (o.option->isChecked()) {
+                write(cells);
+                return;
+            }
+    };
+    return *this;
+}
+
 TabBindings& TabBindings::custom(CustomSteps steps) {
     Binding d;
     d.show = std::move(steps.show);

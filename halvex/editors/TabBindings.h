@@ -56,6 +56,8 @@ public:
     // value, or `fallback`'s when none is selected.
     TabBindings& options(int cell, int mask, std::vector<OptionValue> options, QAbstractButton* factory,
                          QAbstractButton* fallback);
+    // The same options, except that Accept leaves the field as it is when none is selected.
+    TabBindings& optionsOrKeep(int cell, int mask, std::vector<OptionValue> options, QAbstractButton* factory);
     // Hand-written steps at this place of the order.
     TabBindings& custom(CustomSteps steps);
 
