@@ -1,10 +1,8 @@
+#include "BarcodePageFixture.h"
 #include "CoreForms.h"
 #include "Docking.h"
 #include "EditorForms.h"
 #include "MDIfrmMain.h"
-#include "TestApp.h"
-#include "Twips.h"
-#include "frmMenu.h"
 #include "frmTerminator.h"
 
 #include <QGroupBox>
@@ -14,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 
 using namespace hvx;
 using namespace hvx::test;
@@ -24,13 +23,6 @@ namespace {
 const int KeyboardCodes[7] = {0, 1, 4, 5, 6, 7, 8};
 
 enum class Button { Accept, KeyboardDefault, Rs232Default };
-
-// An image in which every cell holds a different mixture of bits.
-SettingsImage patternImage() {
-    SettingsImage img;
-    for (int i = 0; i < SettingsImage::SettingCount; ++i) img.set(i, (i * 149 + 83) & 0xFF);
-    return img;
-}
 
 SettingsImage withTerminators(SettingsImage img, int keyboard, int rs232) {
     img.set(50, keyboard);
