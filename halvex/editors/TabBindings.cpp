@@ -74,16 +74,16 @@ TabBindings& TabBindings::options(int cell, int mask, std::vector<OptionValue> o
     return *this;
 }
 
-TabBindings& TabBindings::optionsOrKeep(int cell, int mask, std::vector<OptionValue> opts,
-                                        QAbstractButton* factory) {
+TabBindings& TabBindings::optionsWhenNone(int cell, int mask, std::vector<OptionValue> opts,
+                                          QAbstractButton* factory, std::optional<int> whenNone) {
     options(cell, mask, opts, factory, nullptr);
-    Binding& d = m_bindings.back();
-    d.write = [opts, write = std::move(d.write)](SettingsImage& cells) {
+    m_bindings.back().write = [=](SettingsImage& cells) {
         for (const auto& o : opts)
             if (o.option->isChecked()) {
-                write(cells);
+                cells.setBits(cell, mask, o.value);
                 return;
             }
+        if (whenNone) cells.setBits(cell, mask, *whenNone);
     };
     return *this;
 }

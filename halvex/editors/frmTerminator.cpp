@@ -97,10 +97,11 @@ frmTerminator::frmTerminator(QWidget* parent) : Form(QStringLiteral("frmTerminat
     Command3 = makeButton(rs232Tab, QStringLiteral("Command3"), "Default", 5520, 3360);
     Command1 = makeButton(this, QStringLiteral("Command1"), "Accept", 6405, 5280);
 
-    // A cell holding a code its side cannot show keeps that side's selection; with no option
-    // selected the commit leaves the cell as it is.
-    m_keyboard.optionsOrKeep(KeyboardCell, 0xFF, keyboardValues, Option1[FactoryOption]);
-    m_rs232.optionsOrKeep(Rs232Cell, 0xFF, rs232Values, Option2[FactoryOption]);
+    // A cell holding a code its side cannot show keeps that side's selection. With no option
+    // selected the commit leaves cell 50 as it is, and gives cell 39 the number after the last
+    // RS-232 option (the side always has one selected, so this does not happen in use).
+    m_keyboard.optionsWhenNone(KeyboardCell, 0xFF, keyboardValues, Option1[FactoryOption], std::nullopt);
+    m_rs232.optionsWhenNone(Rs232Cell, 0xFF, rs232Values, Option2[FactoryOption], int(Option2.size()));
 
     m_lastTab = SSTab1->currentIndex();
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {

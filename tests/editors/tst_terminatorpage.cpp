@@ -226,6 +226,19 @@ private slots:
         }
     }
 
+    void noRs232OptionSelectedStoresElevenInCell39() {
+        // The user cannot clear every RS-232 option; forced here to show what the commit does.
+        TerminatorPage p(withTerminators(patternImage(), 4, 7), true);
+        for (QRadioButton* o : p.page->Option2) {
+            o->setAutoExclusive(false);
+            o->setChecked(false);
+            o->setAutoExclusive(true);
+        }
+        QCOMPARE(selected(p.page->Option2), -1);
+        QTest::mouseClick(p.page->Command1, Qt::LeftButton);
+        QVERIFY(p.cells() == withTerminators(patternImage(), 4, 11));
+    }
+
     void defaultAsksFirst_data() {
         QTest::addColumn<Button>("button");
         QTest::addColumn<QString>("question");
