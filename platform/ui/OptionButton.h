@@ -7,7 +7,8 @@ namespace hvx {
 // to it with the keyboard (Tab, Shift+Tab, the arrow keys inside its group) selects it, as a
 // click would; and Tab enters its group at the selected option. Qt itself only moves the focus,
 // and enters a group where the focus last was, which would select an option the page does not
-// show as chosen.
+// show as chosen. Focus given by the program or coming back with its window selects nothing.
+// Its group is the checkable, auto-exclusive buttons that share its parent (not a QButtonGroup).
 class OptionButton : public QRadioButton {
     Q_OBJECT
 public:
