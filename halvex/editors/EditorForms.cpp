@@ -5,12 +5,14 @@
 #include "frmAmble.h"
 #include "frmBarcode.h"
 #include "sfrmASC.h"
+#include "frmTerminator.h"
 #include "sfrmPad.h"
 
 namespace hvx {
 
 void registerEditorForms(Forms& forms) {
     forms.registerForm("frmBarcode", [] { return new frmBarcode(pageArea()); });
+    forms.registerForm("frmTerminator", [] { return new frmTerminator(pageArea()); });
     forms.registerForm("sfrmPad", [] { return new sfrmPad(pageArea()); });
     forms.registerForm("frmAmble", [] { return new frmAmble(pageArea()); });
     forms.registerForm("sfrmASC", [] { return new sfrmASC(pageArea()); });

@@ -74,6 +74,20 @@ TabBindings& TabBindings::options(int cell, int mask, std::vector<OptionValue> o
     return *this;
 }
 
+TabBindings& TabBindings::optionsWhenNone(int cell, int mask, std::vector<OptionValue> opts,
+                                          QAbstractButton* factory, std::optional<int> whenNone) {
+    options(cell, mask, opts, factory, nullptr);
+    m_bindings.back().write = [=](SettingsImage& cells) {
+        for (const auto& o : opts)
+            if (o.option->isChecked()) {
+                cells.setBits(cell, mask, o.value);
+                return;
+            }
+        if (whenNone) cells.setBits(cell, mask, *whenNone);
+    };
+    return *this;
+}
+
 TabBindings& TabBindings::custom(CustomSteps steps) {
     Binding d;
     d.show = std::move(steps.show);

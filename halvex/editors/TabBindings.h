@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -56,6 +57,10 @@ public:
     // value, or `fallback`'s when none is selected.
     TabBindings& options(int cell, int mask, std::vector<OptionValue> options, QAbstractButton* factory,
                          QAbstractButton* fallback);
+    // The same options, except that with none selected Accept writes `whenNone` (positioned
+    // under the mask), or leaves the field as it is when `whenNone` is empty.
+    TabBindings& optionsWhenNone(int cell, int mask, std::vector<OptionValue> options, QAbstractButton* factory,
+                                 std::optional<int> whenNone);
     // Hand-written steps at this place of the order.
     TabBindings& custom(CustomSteps steps);
 

@@ -126,6 +126,36 @@ private slots:
         QCOMPARE(img[29], written);
     }
 
+    void optionsWhenNoneSelected_data() {
+        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<int>("whenNone"); // -1: keep the field
+        QTest::addColumn<int>("written");
+        QTest::newRow("selected, over a value for none") << 2 << 0x30 << 0xE7;
+        QTest::newRow("selected value 0, over keeping") << 1 << -1 << 0xC7;
+        QTest::newRow("none: its value") << -1 << 0x30 << 0xF7;
+        QTest::newRow("none: its value 0") << -1 << 0x00 << 0xC7;
+        QTest::newRow("none: the field kept") << -1 << -1 << 0xD7;
+    }
+    void optionsWhenNoneSelected() {
+        QFETCH(int, selected);
+        QFETCH(int, whenNone);
+        QFETCH(int, written);
+        QGroupBox frame;
+        QRadioButton* o[3] = {new QRadioButton(&frame), new QRadioButton(&frame), new QRadioButton(&frame)};
+        TabBindings b;
+        b.optionsWhenNone(29, 0x30, {{o[0], 0x10}, {o[1], 0x00}, {o[2], 0x20}}, o[1],
+                          whenNone < 0 ? std::nullopt : std::optional<int>(whenNone));
+        if (selected >= 0) o[selected]->setChecked(true);
+        SettingsImage img = imageWith(29, 0xD7);
+        QVERIFY(b.accept(img));
+        QCOMPARE(img[29], written);
+        // Show and Default are those of the plain options.
+        b.show(imageWith(29, 0x10));
+        QVERIFY(o[0]->isChecked());
+        b.defaults();
+        QVERIFY(o[1]->isChecked());
+    }
+
     void aRefusedCheckWritesNothing() {
         QCheckBox first;
         QCheckBox second;
