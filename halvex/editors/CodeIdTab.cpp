@@ -86,7 +86,7 @@ void frmBarcode::buildCodeIdTab() {
 
         const int cell = e.cell;
         b.custom({
-            [this, i, cell, check, box](const SettingsImage& cells) {
+            [cell, check, box](const SettingsImage& cells) {
                 const int value = cell == NoCell ? 0 : cells[cell];
                 box->setText(value == 0 ? QString() : QString::number(value, 16).toUpper());
                 check->setChecked(!box->text().isEmpty());

@@ -1,3 +1,4 @@
+#include "../core/MainWindowFixture.h"
 #include "BarcodePageFixture.h"
 #include "sfrmPad.h"
 
@@ -71,20 +72,20 @@ void putText(frmBarcode& f, int entry, const QString& text) {
 
 // Presses the pad button of `entry` and, on the pad, the digits of `keys`; a trailing "\n"
 // presses "Enter", without it the pad is closed by its close button.
-bool usePad(BarcodePage& p, int entry, const QString& keys) {
+bool usePad(frmBarcode& page, int entry, const QString& keys) {
     bool opened = false;
     QTimer::singleShot(0, [&] {
-        auto* pad = qobject_cast<sfrmPad*>(p.t.app().forms.loaded(QStringLiteral("sfrmPad")));
+        auto* pad = qobject_cast<sfrmPad*>(app().forms.loaded(QStringLiteral("sfrmPad")));
         opened = pad && pad->isModal() && pad->isVisible();
         if (!pad) return;
         for (QChar c : keys)
             pad->CB[c == QLatin1Char('\n') ? 18 : QStringLiteral("0123456789ABCDEF").indexOf(c)]->click();
-        if (p.t.app().forms.isLoaded(QStringLiteral("sfrmPad"))) pad->close();
-        // As the window manager does: the page is active again once the pad is gone.
-        p.page->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(p.page));
+        if (app().forms.isLoaded(QStringLiteral("sfrmPad"))) pad->close();
+        // As the window manager does: the page's window is active again once the pad is gone.
+        page.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.window()));
     });
-    p.page->CB4[entry]->click();
+    page.CB4[entry]->click();
     return opened;
 }
 
@@ -105,7 +106,7 @@ void act(BarcodePage& p, int entry, Trigger trigger, const QString& input) {
         QTest::keyClick(f.TB[entry], Qt::Key_Tab);
         break;
     case Pad:
-        QVERIFY(usePad(p, entry, input));
+        QVERIFY(usePad(*p.page, entry, input));
         break;
     }
 }
@@ -545,6 +546,57 @@ private slots:
             compareImages(p.cells(), image);
         }
         QCOMPARE(p.t.dialogs.texts(), QStringList(256, QStringLiteral("O.K. ")));
+    }
+
+    // In the program: the page docked beside the menu, used with the mouse and the keys, stopped
+    // on duplicates, accepted and saved.
+    void codeIdsSetInTheProgramAreSaved() {
+        TestApp t;
+        registerCoreForms(t.app().forms);
+        registerEditorForms(t.app().forms);
+        MDIfrmMain* main = openMainWindow(t.app());
+        QVERIFY(main);
+        clickMenu(t.app(), 2, 1);
+        auto* f = qobject_cast<frmBarcode*>(t.app().forms.loaded(QStringLiteral("frmBarcode")));
+        QVERIFY(f && f->isVisible());
+        QTest::mouseClick(f->SSTab1, Qt::LeftButton, {}, f->SSTab1->tabRect(Tab).center());
+        QCOMPARE(f->currentTab(), Tab);
+        const SettingsImage before = t.state().SettingCells;
+
+        auto tick = [&](int entry) {
+            QTest::mouseClick(check(*f, entry), Qt::LeftButton, {}, QPoint(6, check(*f, entry)->height() / 2));
+        };
+        auto clickInto = [&](int entry) { QTest::mouseClick(f->TB[entry], Qt::LeftButton); };
+        for (int entry : {0, 5, 14}) tick(entry);
+        clickInto(0);
+        QTest::keyClicks(f->TB[0], QStringLiteral("4a"));
+        clickInto(5);
+        QTest::keyClicks(f->TB[5], QStringLiteral("4A"));
+        // Leaving the duplicate for another box: refused once, the focus back in it.
+        clickInto(14);
+        QCOMPARE(t.dialogs.texts(), QStringList{Duplicate});
+        QVERIFY(f->TB[5]->hasFocus());
+        QCOMPARE(f->TB[0]->text(), QStringLiteral("4A"));
+        QTest::keyClicks(f->TB[5], QStringLiteral("5"));
+        // A pad entry of the same value in other digits is refused too.
+        QVERIFY(usePad(*f, 14, QStringLiteral("05\n")));
+        QCOMPARE(t.dialogs.texts(), QStringList(2, Duplicate));
+        QVERIFY(usePad(*f, 14, QStringLiteral("7\n")));
+        QCOMPARE(f->TB[14]->text(), QStringLiteral("7"));
+        QTest::mouseClick(f->Command1[Tab], Qt::LeftButton);
+        QCOMPARE(t.dialogs.last().text, QStringLiteral("O.K. "));
+
+        const QString path = t.folder.filePath(QStringLiteral("codeid.msr"));
+        t.dialogs.files.push_back(path);
+        clickMenu(t.app(), 1, 3);
+        QCOMPARE(t.dialogs.last().text, QStringLiteral("O.K."));
+        SettingsImage saved;
+        QVERIFY(LoadSettingsFile(saved, path));
+        SettingsImage expected = before;
+        expected.set(67, 0x4A);
+        expected.set(64, 5);
+        expected.set(15, 7);
+        compareImages(saved, expected);
     }
 };
 
