@@ -8,7 +8,6 @@
 #include "MultiRowTab.h"
 #include "Numbers.h"
 #include "Twips.h"
-#include "sfrmPad.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,15 +15,6 @@
 #include <QRadioButton>
 
 namespace hvx {
-
-namespace {
-
-// The value of two characters of a box, read as a hexadecimal number.
-int hexPair(const QString& text, int from) {
-    return static_cast<int>(readNumber(QStringLiteral("&H") + text.mid(from, 2)));
-}
-
-} // namespace
 
 void frmBarcode::buildLengthFrame(int f, int lengthOption, int userOption, int modeCell, int modeMask, int firstCell,
                                   const QString& factory4, const QString& factory6) {
@@ -155,16 +145,7 @@ void frmBarcode::lengthDefault(int f) {
     l.box6->setEnabled(false);
 }
 
-void frmBarcode::Command3_Click(int Index) {
-    app().state.PadValue.clear();
-    auto* pad = app().forms.get<sfrmPad>(QStringLiteral("sfrmPad"));
-    if (!pad) return;
-    pad->exec();
-    const QString value = app().state.PadValue;
-    if (value.isEmpty()) return;
-    HexLineEdit* box = Text1.at(static_cast<std::size_t>(Index));
-    box->setText(value.left(box->maxLength()));
-}
+void frmBarcode::Command3_Click(int Index) { PadIntoBox(Text1.at(static_cast<std::size_t>(Index))); }
 
 bool frmBarcode::Text1_KeyPress(int Index, QString& KeyText) {
     return HexKeyFilter(this, Text1.at(static_cast<std::size_t>(Index)), KeyText, HexDigits);

@@ -2,11 +2,15 @@
 
 #include "Application.h"
 #include "DialogService.h"
+#include "Numbers.h"
+#include "sfrmPad.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
-#include <algorithm>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <algorithm>
 
 namespace hvx {
 
@@ -47,6 +51,13 @@ void HexLineEdit::keyPressEvent(QKeyEvent* event) {
     event->setAccepted(changed.isAccepted());
 }
 
+void HexLineEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (lostFocus && isVisible() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        lostFocus();
+}
+
 bool HexKeyFilter(QWidget* page, QLineEdit* box, QString& text, const QString& hexDigits) {
     if (std::all_of(text.cbegin(), text.cend(), isControl)) return true;
     text = text.toUpper();
@@ -57,6 +68,20 @@ bool HexKeyFilter(QWidget* page, QLineEdit* box, QString& text, const QString& h
                             MsgButtons::OK, MsgIcon::Information, QStringLiteral("Format Error"));
     box->setFocus();
     return false;
+}
+
+void PadIntoBox(QLineEdit* box) {
+    app().state.PadValue.clear();
+    auto* pad = app().forms.get<sfrmPad>(QStringLiteral("sfrmPad"));
+    if (!pad) return;
+    const QPointer<QLineEdit> target(box);
+    pad->exec();
+    const QString value = app().state.PadValue;
+    if (!value.isEmpty() && target) target->setText(value.left(target->maxLength()));
+}
+
+int hexPair(const QString& text, int from) {
+    return static_cast<int>(readNumber(QStringLiteral("&H") + text.mid(from, 2)));
 }
 
 QIcon keypadIcon() {

@@ -41,8 +41,15 @@ public:
     void Command3_Click(int Index);
     bool Text1_KeyPress(int Index, QString& KeyText);
 
+    // The Code ID tab.
+    void CB4_Click(int Index);
+    bool TB_KeyPress(int Index, QString& KeyText);
+    void TB_LostFocus(int Index);
+    // Empties and focuses box `Index` when its value is another entry's; true when it did.
+    bool DuplicateCodeIdCheck(int Index);
+
     // Turns the page to a tab (as a click on it would); File > Default turns it to tab 0.
-    void setCurrentTab(int tab);
+    void setCurrentTab(int tab) override;
     int currentTab() const;
 
     // What each tab maps onto the image.
@@ -67,6 +74,8 @@ public:
     std::array<HexLineEdit*, 8> Text1{};
     std::array<QPushButton*, 8> Command3{};
     std::array<QLabel*, 23> Label2{};
+    std::array<HexLineEdit*, 15> TB{};
+    std::array<QPushButton*, 15> CB4{};
     QString HexDigits;
 
 private:
@@ -88,6 +97,7 @@ private:
     QCheckBox* makeCheck2(int index, int tab, const QString& caption, int left, int top, int width);
     void buildTwoOfFiveTabs();
     void buildSymbologyTabs();
+    void buildCodeIdTab();
     void buildLengthFrame(int f, int lengthOption, int userOption, int modeCell, int modeMask, int firstCell,
                           const QString& factory4, const QString& factory6);
     void lengthShow(int f, const SettingsImage& cells);
@@ -98,6 +108,9 @@ private:
 
     std::array<TabBindings, TabCount> m_tabs;
     std::array<LengthFrame, 4> m_length;
+    // A Code ID handler is showing its message or putting the focus back: the focus changes
+    // this causes are not the user leaving a box.
+    bool m_codeIdBusy = false;
 };
 
 } // namespace hvx
