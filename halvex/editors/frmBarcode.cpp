@@ -48,6 +48,7 @@ frmBarcode::frmBarcode(QWidget* parent) : Form(QStringLiteral("frmBarcode"), par
     }
 
     buildTwoOfFiveTabs();
+    buildEanUpcTabs();
 }
 
 QCheckBox* frmBarcode::makeCheck2(int index, int tab, const QString& caption, int left, int top, int width) {

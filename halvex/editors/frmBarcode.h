@@ -57,6 +57,9 @@ public:
     std::array<HexLineEdit*, 8> Text1{};
     std::array<QPushButton*, 8> Command3{};
     std::array<QLabel*, 23> Label2{};
+    std::array<QCheckBox*, 3> Check3{};
+    QGroupBox* Frame7 = nullptr;
+    std::array<QRadioButton*, 3> Option4{};
     QString HexDigits;
 
 private:
@@ -77,6 +80,7 @@ private:
 
     QCheckBox* makeCheck2(int index, int tab, const QString& caption, int left, int top, int width);
     void buildTwoOfFiveTabs();
+    void buildEanUpcTabs();
     void buildLengthFrame(int f, int lengthOption, int userOption, int modeCell, int modeMask, int firstCell,
                           const QString& factory4, const QString& factory6);
     void lengthShow(int f, const SettingsImage& cells);
