@@ -14,7 +14,7 @@ namespace hvx {
 
 namespace {
 
-constexpr int LeftColumn = 600;
+constexpr int LeftColumn = 60;
 constexpr int RightColumn = 4200;
 constexpr int FirstTop = 2760;
 constexpr int RowHeight = 300;
@@ -51,10 +51,10 @@ constexpr BoxRow Boxes[] = {
     {12, false, 35, "Truncate Leading Digit.", LeftColumn, 3, 3300, 12, 0x10, I, false, false},
     {12, false, 36, "UPC-A Convert to EAN-13.", RightColumn, 0, 3600, 12, 0x08, P, false, false},
 
-    {13, false, 37, "Enable", LeftColumn, 0, 2850, 2, 0x40, P, true, true},
-    {13, false, 38, "ADD-ON 2/5", LeftColumn, 1, 2850, 3, 0x01, P, false, false},
-    {13, false, 39, "Transmit Check Character.", LeftColumn, 2, 2850, 12, 0x80, P, true, false},
-    {13, false, 40, "Truncate Leading Digit.", LeftColumn, 3, 2850, 12, 0x40, I, false, false},
+    {13, false, 37, "Enable", LeftColumn, 0, 2760, 2, 0x40, P, true, true},
+    {13, false, 38, "ADD-ON 2/5", LeftColumn, 1, 2760, 3, 0x01, P, false, false},
+    {13, false, 39, "Transmit Check Character.", LeftColumn, 2, 2760, 12, 0x80, P, true, false},
+    {13, false, 40, "Truncate Leading Digit.", LeftColumn, 3, 2760, 12, 0x40, I, false, false},
 
     {14, false, 44, "Enable", LeftColumn, 0, 3300, 2, 0x80, P, true, true},
     {14, false, 43, "ADD-ON 2/5", LeftColumn, 1, 3300, 3, 0x01, P, false, false},
@@ -115,11 +115,11 @@ void frmBarcode::buildEanUpcTabs() {
 
     Frame7 = new QGroupBox(QStringLiteral("EAN-8 Convert to EAN-13"), SSTab1->page(Ean8Tab));
     Frame7->setObjectName(QStringLiteral("Frame7"));
-    Frame7->setGeometry(tw(3540), tw(FirstTop - 60), tw(4500), tw(1380));
+    Frame7->setGeometry(tw(2835), tw(FirstTop - 60), tw(5250), tw(1380));
     for (int i = 0; i < 3; ++i) {
         Option4[i] = new QRadioButton(QString::fromLatin1(Ean8Captions[i]), Frame7);
         Option4[i]->setObjectName(QStringLiteral("Option4_%1").arg(i));
-        Option4[i]->setGeometry(tw(120), tw(300 + 330 * i), tw(4300), tw(300));
+        Option4[i]->setGeometry(tw(45), tw(300 + 330 * i), tw(5145), tw(300));
     }
     m_tabs[Ean8Tab].fieldOptions({{Option4[0], {Front, Convert}, {Front}},
                                   {Option4[1], {NoFront, Convert}},
