@@ -44,29 +44,43 @@ TabBindings& TabBindings::unstoredBox(QAbstractButton* b, bool factory) {
 
 TabBindings& TabBindings::options(int cell, int mask, std::vector<OptionValue> opts, QAbstractButton* factory,
                                   QAbstractButton* fallback) {
+    std::vector<FieldsOption> group;
+    for (const auto& o : opts) group.push_back({o.option, {{cell, mask, o.value}}});
+    return fieldOptions(std::move(group), factory, fallback);
+}
+
+TabBindings& TabBindings::fieldOptions(std::vector<FieldsOption> opts, QAbstractButton* factory,
+                                       QAbstractButton* fallback) {
+    auto holds = [](const SettingsImage& cells, const std::vector<FieldValue>& fields) {
+        for (const auto& f : fields)
+            if ((cells[f.cell] & f.mask) != (f.value & f.mask)) return false;
+        return true;
+    };
+    // Every field any option writes: what an Accept with nothing to write clears.
+    std::vector<FieldValue> cleared;
+    for (const auto& o : opts)
+        for (const auto& f : o.values) cleared.push_back({f.cell, f.mask, 0});
+
     Binding d;
     d.show = [=](const SettingsImage& cells) {
-        const int value = cells[cell] & mask;
         for (const auto& o : opts)
-            if ((o.value & mask) == value) {
+            if (holds(cells, o.shownBy.empty() ? o.values : o.shownBy)) {
                 o.option->setChecked(true);
                 return;
             }
-        // A value without an option: the group keeps the selection it had.
+        // Values without an option: the group keeps the selection it had.
     };
     d.write = [=](SettingsImage& cells) {
-        int value = 0;
-        bool found = false;
+        const std::vector<FieldValue>* values = &cleared;
         for (const auto& o : opts)
             if (o.option->isChecked()) {
-                value = o.value;
-                found = true;
+                values = &o.values;
                 break;
             }
-        if (!found)
+        if (values == &cleared)
             for (const auto& o : opts)
-                if (o.option == fallback) value = o.value;
-        cells.setBits(cell, mask, value);
+                if (o.option == fallback) values = &o.values;
+        for (const auto& f : *values) cells.setBits(f.cell, f.mask, f.value);
     };
     d.defaults = [=] { factory->setChecked(true); };
     d.fromFactory = true;
@@ -85,6 +99,13 @@ TabBindings& TabBindings::optionsWhenNone(int cell, int mask, std::vector<Option
             }
         if (whenNone) cells.setBits(cell, mask, *whenNone);
     };
+    return *this;
+}
+
+TabBindings& TabBindings::constant(int cell, int mask, int value) {
+    Binding d;
+    d.write = [=](SettingsImage& cells) { cells.setBits(cell, mask, value); };
+    m_bindings.push_back(std::move(d));
     return *this;
 }
 

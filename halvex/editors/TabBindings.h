@@ -22,6 +22,22 @@ struct OptionValue {
     int value; // already positioned under the group's mask
 };
 
+// A value in the bits of `mask` in `cell` (already positioned under the mask).
+struct FieldValue {
+    int cell;
+    int mask;
+    int value;
+};
+
+// One option of a group that encodes its values in fields of one or more cells.
+struct FieldsOption {
+    QAbstractButton* option;
+    std::vector<FieldValue> values; // what Accept writes when the option is selected
+    // What show looks for to select the option; empty: all of `values`. Naming fewer fields
+    // lets an option win whatever the others hold.
+    std::vector<FieldValue> shownBy = {};
+};
+
 // Steps written by hand for what does not fit the declarations. Any of them may be empty.
 struct CustomSteps {
     std::function<void(const SettingsImage&)> show;
@@ -61,6 +77,16 @@ public:
     // under the mask), or leaves the field as it is when `whenNone` is empty.
     TabBindings& optionsWhenNone(int cell, int mask, std::vector<OptionValue> options, QAbstractButton* factory,
                                  std::optional<int> whenNone);
+    // Options encoding their values in fields of one or more cells. Show selects the first
+    // option, in the order given, whose fields hold its values, and keeps the selection when
+    // none does; Accept writes the selected option's values, or `fallback`'s when none is
+    // selected (with neither, every field of the group becomes 0).
+    TabBindings& fieldOptions(std::vector<FieldsOption> options, QAbstractButton* factory,
+                              QAbstractButton* fallback);
+    // Bits that no control shows: Accept writes `value` into the bits of `mask` in `cell`. With
+    // mask 0xFF, declared before the boxes of that cell, it resets the cell so that their store
+    // replaces the whole cell.
+    TabBindings& constant(int cell, int mask, int value);
     // Hand-written steps at this place of the order.
     TabBindings& custom(CustomSteps steps);
 

@@ -52,6 +52,7 @@ frmBarcode::frmBarcode(QWidget* parent) : Form(QStringLiteral("frmBarcode"), par
     buildTwoOfFiveTabs();
     buildSymbologyTabs();
     buildCodeIdTab();
+    buildEanUpcTabs();
 }
 
 QCheckBox* frmBarcode::makeCheck2(int index, int tab, const QString& caption, int left, int top, int width) {

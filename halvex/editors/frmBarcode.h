@@ -76,6 +76,9 @@ public:
     std::array<QLabel*, 23> Label2{};
     std::array<HexLineEdit*, 15> TB{};
     std::array<QPushButton*, 15> CB4{};
+    std::array<QCheckBox*, 3> Check3{};
+    QGroupBox* Frame7 = nullptr;
+    std::array<QRadioButton*, 3> Option4{};
     QString HexDigits;
 
 private:
@@ -98,6 +101,7 @@ private:
     void buildTwoOfFiveTabs();
     void buildSymbologyTabs();
     void buildCodeIdTab();
+    void buildEanUpcTabs();
     void buildLengthFrame(int f, int lengthOption, int userOption, int modeCell, int modeMask, int firstCell,
                           const QString& factory4, const QString& factory6);
     void lengthShow(int f, const SettingsImage& cells);

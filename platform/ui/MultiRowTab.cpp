@@ -1,6 +1,10 @@
 #include "MultiRowTab.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionTab>
@@ -8,8 +12,113 @@
 
 namespace hvx {
 
+namespace {
+
+// One tab as assistive tools see it: named by its caption; "press" chooses it as a click does.
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TabAccessible(MultiRowTab* tabs, int index) : m_tabs(tabs), m_index(index) {}
+
+    bool isValid() const override { return m_tabs && m_index < m_tabs->tabCount(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_tabs.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && isValid() ? m_tabs->tabCaption(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect r = m_tabs->tabRect(m_index);
+        return QRect(m_tabs->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = m_tabs->tab() == m_index;
+        s.focused = s.selected && m_tabs->hasFocus();
+        s.disabled = !m_tabs->isEnabled();
+        s.invisible = !m_tabs->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        return isValid() && m_tabs->isEnabled() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && isValid() && m_tabs->isEnabled()) m_tabs->setTab(m_index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<MultiRowTab> m_tabs;
+    int m_index;
+};
+
+// The control: its tabs first, then its pages with the controls on them.
+class MultiRowTabAccessible : public QAccessibleWidget {
+public:
+    explicit MultiRowTabAccessible(MultiRowTab* tabs) : QAccessibleWidget(tabs, QAccessible::PageTabList) {}
+    ~MultiRowTabAccessible() override {
+        for (QAccessible::Id id : std::as_const(m_tabIds)) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return tabs()->tabCount() + QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0) return nullptr;
+        if (index >= tabs()->tabCount()) return QAccessibleWidget::child(index - tabs()->tabCount());
+        if (const QAccessible::Id id = m_tabIds.value(index)) return QAccessible::accessibleInterface(id);
+        auto* tab = new TabAccessible(tabs(), index);
+        m_tabIds.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (auto it = m_tabIds.cbegin(); it != m_tabIds.cend(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child) return it.key();
+        const int page = QAccessibleWidget::indexOfChild(child);
+        return page < 0 ? -1 : page + tabs()->tabCount();
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const int tab = tabs()->tabAt(tabs()->mapFromGlobal(QPoint(x, y)));
+        return tab >= 0 ? child(tab) : QAccessibleWidget::childAt(x, y);
+    }
+    QAccessibleInterface* focusChild() const override {
+        return tabs()->hasFocus() ? child(tabs()->tab()) : QAccessibleWidget::focusChild();
+    }
+
+private:
+    MultiRowTab* tabs() const { return static_cast<MultiRowTab*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_tabIds;
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(MultiRowTab::staticMetaObject.className()) && object && object->isWidgetType())
+        return new MultiRowTabAccessible(static_cast<MultiRowTab*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 MultiRowTab::MultiRowTab(int tabCount, int tabsPerRow, QWidget* parent)
     : QWidget(parent), m_tabsPerRow(qMax(1, tabsPerRow)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < tabCount; ++i) {
         m_captions << QString();
@@ -28,6 +137,15 @@ void MultiRowTab::setTab(int tab) {
     m_pages[tab]->show();
     m_pages[previous]->hide();
     update();
+    // Assistive tools follow the chosen tab as they follow the focus.
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(tab);
+    QAccessible::updateAccessibility(&selection);
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(tab);
+        QAccessible::updateAccessibility(&focus);
+    }
     emit Click(previous);
 }
 
@@ -124,6 +242,10 @@ void MultiRowTab::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Left: setTab(m_current - 1); break;
     case Qt::Key_Right: setTab(m_current + 1); break;
+    case Qt::Key_Up: setTab(m_current - m_tabsPerRow); break;
+    case Qt::Key_Down: setTab(m_current + m_tabsPerRow); break;
+    case Qt::Key_Home: setTab(0); break;
+    case Qt::Key_End: setTab(tabCount() - 1); break;
     default: QWidget::keyPressEvent(event); return;
     }
 }

@@ -9,6 +9,10 @@ namespace hvx {
 // with the style's own tab shapes. Each tab owns a page widget that covers the whole control,
 // so the controls on a tab are placed in the control's own coordinates; only the current
 // tab's page is visible.
+//
+// From the keyboard the focused control chooses at once, as a tab bar does: Left and Right the
+// neighbour, Up and Down the tab above or below, Home and End the first and last. Assistive
+// tools see each tab as a child named by its caption whose "press" chooses it as a click does.
 class MultiRowTab : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Tab READ tab WRITE setTab)

@@ -1,5 +1,8 @@
 #include "VerticalMenu.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -7,7 +10,62 @@
 
 namespace hvx {
 
+namespace {
+
+// An item of the menu. Its checked state only marks the current item, so assistive tools get
+// "press", which runs the item as a click does, instead of the toolkit's "toggle" for
+// checkable buttons, which would only flip the mark.
+class MenuItemButton : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+};
+
+class MenuItemAccessible : public QAccessibleWidget {
+public:
+    explicit MenuItemAccessible(QAbstractButton* item) : QAccessibleWidget(item, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return item()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selected = item()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled()) names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        // Nothing may follow: the item may end the program.
+        item()->click();
+    }
+
+private:
+    QAbstractButton* item() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(MenuItemButton::staticMetaObject.className()) && object && object->isWidgetType())
+        return new MenuItemAccessible(static_cast<QAbstractButton*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 VerticalMenu::VerticalMenu(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(1);
 }
@@ -18,6 +76,7 @@ int VerticalMenu::addGroup(const QString& caption) {
     g.header = new QPushButton(caption, this);
     g.header->setObjectName(QStringLiteral("menuGroup%1").arg(number));
     g.header->setFocusPolicy(Qt::TabFocus);
+    g.header->installEventFilter(this);
     connect(g.header, &QPushButton::clicked, this, [this, number] { openGroup(number); });
 
     g.area = new QScrollArea(this);
@@ -43,7 +102,7 @@ int VerticalMenu::addItem(int group, const QString& caption, const QIcon& icon) 
     if (group < 1 || group > groupCount()) return 0;
     Group& g = m_groups[group - 1];
     const int number = static_cast<int>(g.items.size()) + 1;
-    auto* b = new QToolButton(g.itemsPanel);
+    auto* b = new MenuItemButton(g.itemsPanel);
     b->setObjectName(QStringLiteral("menuItem%1_%2").arg(group).arg(number));
     b->setText(caption);
     b->setIcon(icon);
@@ -52,6 +111,8 @@ int VerticalMenu::addItem(int group, const QString& caption, const QIcon& icon) 
     b->setAutoRaise(true);
     b->setCheckable(true);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->installEventFilter(this);
     connect(b, &QToolButton::clicked, this, [this, group, number] { itemClicked(group, number); });
     // Before the stretch that keeps the items at the top.
     g.itemsLayout->insertWidget(g.itemsLayout->count() - 1, b);
@@ -111,6 +172,34 @@ void VerticalMenu::itemClicked(int group, int item) {
     emit ItemClick(group, item);
 }
 
+bool VerticalMenu::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // As a click; nothing may follow, the item may end the program.
+        button->click();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // The focus walks the buttons on screen: the headers and the open group's items.
+        QList<QAbstractButton*> order;
+        for (int i = 1; i <= groupCount(); ++i) {
+            order << m_groups[i - 1].header;
+            if (i == m_shown)
+                for (auto* item : m_groups[i - 1].items) order << item;
+        }
+        const qsizetype next = order.indexOf(button) + (key->key() == Qt::Key_Down ? 1 : -1);
+        if (next >= 0 && next < order.size()) order[next]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 void VerticalMenu::relayout() {
     if (m_groups.isEmpty()) return;
     const int open = m_current >= 1 && m_current <= groupCount() ? m_current : 1;
@@ -127,3 +216,5 @@ void VerticalMenu::relayout() {
 }
 
 } // namespace hvx
+
+#include "VerticalMenu.moc"

@@ -15,6 +15,10 @@ namespace hvx {
 // A vertical menu bar in the manner of an Outlook bar: one header button per group, the open
 // group's items (icon above caption) below its header, the other headers stacked at the bottom.
 // Groups and items are numbered from 1.
+//
+// From the keyboard Tab, Up and Down move the focus over the headers and the open group's
+// items, and Space, Enter or Return act as a click. Assistive tools see the items as buttons
+// named by their captions whose "press" acts as a click.
 class VerticalMenu : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +50,9 @@ public:
     QAbstractButton* itemButton(int group, int item) const;
     // True while the group's items are on screen.
     bool isGroupOpen(int group) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The user clicked an item.

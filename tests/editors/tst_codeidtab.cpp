@@ -57,13 +57,6 @@ void compareSeen(frmBarcode& f, int entry, bool ticked, const QString& text) {
     QCOMPARE(f.CB4[entry]->isEnabled(), ticked);
 }
 
-void compareImages(const SettingsImage& actual, const SettingsImage& expected) {
-    for (int c = 0; c < SettingsImage::SettingCount; ++c)
-        QVERIFY2(
-            actual[c] == expected[c],
-            qPrintable(QStringLiteral("cell %1: %2 instead of %3").arg(c).arg(actual[c]).arg(expected[c])));
-}
-
 // Switches `entry` on with `text` in its box, put in as a paste would.
 void putText(frmBarcode& f, int entry, const QString& text) {
     check(f, entry)->setChecked(true);

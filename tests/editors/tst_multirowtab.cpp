@@ -1,5 +1,9 @@
+#include "BarcodePageFixture.h"
 #include "MultiRowTab.h"
 
+#include <QAccessible>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -109,6 +113,111 @@ private slots:
         tabs.setTab(17);
         QTest::keyClick(&tabs, Qt::Key_Right);
         QCOMPARE(tabs.tab(), 17);
+    }
+
+    void keysChooseTabs_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("down a row") << 2 << int(Qt::Key_Down) << 8;
+        QTest::newRow("up a row") << 14 << int(Qt::Key_Up) << 8;
+        QTest::newRow("down from the last row") << 13 << int(Qt::Key_Down) << 13;
+        QTest::newRow("up from the first row") << 4 << int(Qt::Key_Up) << 4;
+        QTest::newRow("home") << 11 << int(Qt::Key_Home) << 0;
+        QTest::newRow("end") << 3 << int(Qt::Key_End) << 17;
+        QTest::newRow("space on the chosen tab") << 9 << int(Qt::Key_Space) << 9;
+        QTest::newRow("enter on the chosen tab") << 9 << int(Qt::Key_Return) << 9;
+    }
+    void keysChooseTabs() {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        MultiRowTab tabs(18, 6);
+        tabs.setTab(from);
+        QSignalSpy spy(&tabs, &MultiRowTab::Click);
+        QTest::keyClick(&tabs, Qt::Key(key));
+        QCOMPARE(tabs.tab(), to);
+        QCOMPARE(spy.count(), to == from ? 0 : 1);
+        if (to != from) QCOMPARE(spy.first().first().toInt(), from);
+    }
+
+    void tabsAreSeenAndPressedByAssistiveTools_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("another tab") << 16 << 0 << true;
+        QTest::newRow("the last tab") << 0 << 17 << true;
+        QTest::newRow("the chosen tab") << 5 << 5 << true;
+        QTest::newRow("a disabled control") << 3 << 9 << false;
+    }
+    void tabsAreSeenAndPressedByAssistiveTools() {
+        QFETCH(int, from);
+        QFETCH(int, pressed);
+        QFETCH(bool, enabled);
+        MultiRowTab tabs(18, 6);
+        for (int t = 0; t < 18; ++t) tabs.setTabCaption(t, QStringLiteral("Tab & %1").arg(t));
+        tabs.resize(600, 400);
+        tabs.setTabHeight(40);
+        tabs.show();
+        tabs.setTab(from);
+        tabs.setEnabled(enabled);
+        QSignalSpy spy(&tabs, &MultiRowTab::Click);
+
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(&tabs);
+        QVERIFY(control);
+        QCOMPARE(control->role(), QAccessible::PageTabList);
+        QCOMPARE(control->childCount(), 36); // the tabs, then the pages
+        QCOMPARE(control->child(18)->object(), tabs.page(0));
+        QAccessibleInterface* tab = control->child(pressed);
+        QVERIFY(tab && tab->isValid());
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), QStringLiteral("Tab & %1").arg(pressed));
+        QCOMPARE(tab->parent(), control);
+        QCOMPARE(control->indexOfChild(tab), pressed);
+        QCOMPARE(tab->rect(), QRect(tabs.mapToGlobal(tabs.tabRect(pressed).topLeft()), tabs.tabRect(pressed).size()));
+        QCOMPARE(tab->state().selected, pressed == from);
+        QCOMPARE(control->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
+
+        QAccessibleActionInterface* actions = tab->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames(), enabled ? QStringList{QAccessibleActionInterface::pressAction()} : QStringList());
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        const int expected = enabled ? pressed : from;
+        QCOMPARE(tabs.tab(), expected);
+        QCOMPARE(spy.count(), expected == from ? 0 : 1);
+        QVERIFY(tabs.page(expected)->isVisible());
+        QCOMPARE(tab->state().selected, expected == pressed);
+    }
+
+    // On the barcode page a press or a key shows the tab as a click on it does.
+    void theBarcodePageTurnsAlikeByClickPressAndKeys_data() {
+        QTest::addColumn<QString>("means");
+        for (const char* m : {"click", "press", "keys"}) QTest::newRow(m) << QString::fromLatin1(m);
+    }
+    void theBarcodePageTurnsAlikeByClickPressAndKeys() {
+        QFETCH(QString, means);
+        SettingsImage image = test::patternImage();
+        image.set(2, 0x00); // EAN-8 switched off
+        image.set(11, 0x02);
+        test::BarcodePage p(image);
+        p.showTab(7);
+        QSignalSpy spy(p.page->SSTab1, &MultiRowTab::Click);
+        if (means == QLatin1String("click")) {
+            p.showTab(13);
+        } else if (means == QLatin1String("press")) {
+            QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(p.page->SSTab1)->child(13);
+            QCOMPARE(tab->text(QAccessible::Name), QStringLiteral("EAN-8 / JAN-8"));
+            tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            p.page->SSTab1->setFocus();
+            QTest::keyClick(p.page->SSTab1, Qt::Key_Down);
+        }
+        QCOMPARE(p.page->currentTab(), 13);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!p.page->Check2[37]->isChecked());
+        QVERIFY(!p.page->Option4[0]->isEnabled());
+        QVERIFY(p.page->Option4[0]->isChecked());
+        QVERIFY(p.page->Check2[37]->isVisible());
     }
 };
 

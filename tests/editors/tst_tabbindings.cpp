@@ -156,6 +156,115 @@ private slots:
         QVERIFY(o[1]->isChecked());
     }
 
+    // A group over two cells: the first option shows by its first field alone, so it wins
+    // whatever the second cell holds.
+    void fieldOptionsShowByPriority_data() {
+        QTest::addColumn<int>("cell11");
+        QTest::addColumn<int>("cell13");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("both set") << 0x02 << 0x08 << 0;
+        QTest::newRow("only the first cell's bit") << 0xFF << 0xF7 << 0;
+        QTest::newRow("only the second cell's bit") << 0xFD << 0x08 << 1;
+        QTest::newRow("neither") << 0x00 << 0xF7 << 2;
+    }
+    void fieldOptionsShowByPriority() {
+        QFETCH(int, cell11);
+        QFETCH(int, cell13);
+        QFETCH(int, selected);
+        QGroupBox frame;
+        QRadioButton* o[3] = {new QRadioButton(&frame), new QRadioButton(&frame), new QRadioButton(&frame)};
+        const FieldValue front{11, 0x02, 0x02}, noFront{11, 0x02, 0}, convert{13, 0x08, 0x08}, none{13, 0x08, 0};
+        TabBindings b;
+        b.fieldOptions({{o[0], {front, convert}, {front}}, {o[1], {noFront, convert}}, {o[2], {noFront, none}}}, o[2],
+                       o[1]);
+        o[(selected + 1) % 3]->setChecked(true);
+        SettingsImage img = imageWith(11, cell11);
+        img.set(13, cell13);
+        b.show(img);
+        for (int i = 0; i < 3; ++i) QCOMPARE(o[i]->isChecked(), i == selected);
+    }
+
+    void fieldOptionsKeepTheirSelectionWhenNoneMatches() {
+        QGroupBox frame;
+        QRadioButton* o[2] = {new QRadioButton(&frame), new QRadioButton(&frame)};
+        TabBindings b;
+        b.fieldOptions({{o[0], {{4, 0x03, 0x01}, {5, 0x10, 0x10}}}, {o[1], {{4, 0x03, 0x02}, {5, 0x10, 0}}}}, o[0], o[0]);
+        o[1]->setChecked(true);
+        SettingsImage img = imageWith(4, 0x01); // first field of one option, second of the other
+        b.show(img);
+        QVERIFY(o[1]->isChecked());
+        QVERIFY(!o[0]->isChecked());
+    }
+
+    void fieldOptionsStoreEveryField_data() {
+        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<bool>("withFallback");
+        QTest::addColumn<int>("cell11");
+        QTest::addColumn<int>("cell13");
+        QTest::newRow("first") << 0 << true << 0xA7 << 0x5A;
+        QTest::newRow("second") << 1 << true << 0xA5 << 0x5A;
+        QTest::newRow("third") << 2 << true << 0xA5 << 0x52;
+        QTest::newRow("none: the fallback") << -1 << true << 0xA5 << 0x5A;
+        QTest::newRow("none and no fallback: every field cleared") << -1 << false << 0xA5 << 0x52;
+    }
+    void fieldOptionsStoreEveryField() {
+        QFETCH(int, selected);
+        QFETCH(bool, withFallback);
+        QFETCH(int, cell11);
+        QFETCH(int, cell13);
+        QGroupBox frame;
+        QRadioButton* o[3] = {new QRadioButton(&frame), new QRadioButton(&frame), new QRadioButton(&frame)};
+        for (auto* r : o) r->setAutoExclusive(false);
+        QRadioButton stranger;
+        const FieldValue front{11, 0x02, 0x02}, noFront{11, 0x02, 0}, convert{13, 0x08, 0x08}, none{13, 0x08, 0};
+        TabBindings b;
+        b.fieldOptions({{o[0], {front, convert}, {front}}, {o[1], {noFront, convert}}, {o[2], {noFront, none}}}, o[2],
+                       withFallback ? o[1] : &stranger);
+        if (selected >= 0) o[selected]->setChecked(true);
+        SettingsImage img = imageWith(11, 0xA5);
+        img.set(13, 0x52);
+        img.set(12, 0x3C);
+        QVERIFY(b.accept(img));
+        QCOMPARE(img[11], cell11);
+        QCOMPARE(img[13], cell13);
+        QCOMPARE(img[12], 0x3C);
+
+        b.defaults();
+        QVERIFY(o[2]->isChecked());
+    }
+
+    // Constant bits are written by Accept only; declared first with the whole cell, they make
+    // the boxes after them replace the cell.
+    void constantBitsAreWrittenOnlyByAccept_data() {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<int>("written");
+        QTest::newRow("whole-cell reset, box ticked") << 0xFF << 0x00 << 0xFF << true << 0x80;
+        QTest::newRow("whole-cell reset, box unticked") << 0xFF << 0x00 << 0x7F << false << 0x00;
+        QTest::newRow("low bits set to a value") << 0x0F << 0x05 << 0xF0 << false << 0x75;
+    }
+    void constantBitsAreWrittenOnlyByAccept() {
+        QFETCH(int, mask);
+        QFETCH(int, value);
+        QFETCH(int, cell);
+        QFETCH(bool, ticked);
+        QFETCH(int, written);
+        QCheckBox box;
+        TabBindings b;
+        b.constant(32, mask, value).box(&box, 32, 0x80, false);
+        SettingsImage img = imageWith(32, cell);
+        img.set(31, 0x33);
+        b.show(img);
+        b.defaults();
+        QCOMPARE(img[32], cell);
+        box.setChecked(ticked);
+        QVERIFY(b.accept(img));
+        QCOMPARE(img[32], written);
+        QCOMPARE(img[31], 0x33);
+    }
+
     void aRefusedCheckWritesNothing() {
         QCheckBox first;
         QCheckBox second;
