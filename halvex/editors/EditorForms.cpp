@@ -3,12 +3,16 @@
 #include "Application.h"
 #include "Docking.h"
 #include "frmBarcode.h"
+#include "frmJob.h"
+#include "frmParameter.h"
 #include "sfrmPad.h"
 
 namespace hvx {
 
 void registerEditorForms(Forms& forms) {
     forms.registerForm("frmBarcode", [] { return new frmBarcode(pageArea()); });
+    forms.registerForm("frmParameter", [] { return new frmParameter(pageArea()); });
+    forms.registerForm("frmJob", [] { return new frmJob(pageArea()); });
     forms.registerForm("sfrmPad", [] { return new sfrmPad(pageArea()); });
 }
 

@@ -63,6 +63,7 @@ TabBindings& TabBindings::options(int cell, int mask, std::vector<OptionValue> o
                 found = true;
                 break;
             }
+        if (!found && !fallback) return;
         if (!found)
             for (const auto& o : opts)
                 if (o.option == fallback) value = o.value;

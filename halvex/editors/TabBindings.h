@@ -53,7 +53,7 @@ public:
     TabBindings& unstoredBox(QAbstractButton* box, bool factory);
     // Options encoding their values in `mask` of `cell`. Show selects the option whose value the
     // field holds and keeps the selection when none has it; Accept writes the selected option's
-    // value, or `fallback`'s when none is selected.
+    // value, or `fallback`'s when none is selected (a null `fallback`: the field keeps its value).
     TabBindings& options(int cell, int mask, std::vector<OptionValue> options, QAbstractButton* factory,
                          QAbstractButton* fallback);
     // Hand-written steps at this place of the order.
