@@ -104,15 +104,23 @@ QPixmap jobModePicture(int element) {
     const qreal rowHeight = (glass.height() - 8) / rows;
     QFont font(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(std::clamp(static_cast<int>(rowHeight * 0.6), 8, 13));
+    const QString clock = QStringLiteral("YY/MM/DD hh:mm");
+    const qreal keysWidth = d.keys ? 3 * (rowHeight + 2) : 0;
+    // The largest letters with which the widest line still fits on the glass.
+    qreal labelWidth = 0;
+    for (int size = std::clamp(static_cast<int>(rowHeight * 0.6), 7, 13); size >= 7; --size) {
+        font.setPixelSize(size);
+        const QFontMetricsF fm(font);
+        labelWidth = 0;
+        for (const Line& l : d.lines)
+            labelWidth = std::max(labelWidth, fm.horizontalAdvance(QString::fromLatin1(l.label) + ":"));
+        if (labelWidth + fm.horizontalAdvance(clock) + 20 <= glass.width()) break;
+    }
     p.setFont(font);
     const QFontMetricsF fm(font);
-    qreal labelWidth = 0;
-    for (const Line& l : d.lines) labelWidth = std::max(labelWidth, fm.horizontalAdvance(QString::fromLatin1(l.label) + ":"));
 
     // The lines stand in the middle of the glass.
     qreal top = glass.top() + 4 + (rows - static_cast<int>(d.lines.size())) * rowHeight / 2;
-    const qreal keysWidth = d.keys ? 3 * (rowHeight + 2) : 0;
     for (std::size_t i = 0; i < d.lines.size(); ++i, top += rowHeight) {
         const Line& l = d.lines[i];
         const QRectF row(glass.left() + 5, top, glass.width() - 10, rowHeight);
@@ -127,7 +135,7 @@ QPixmap jobModePicture(int element) {
         p.setBrush(Box);
         p.drawRect(box);
         if (l.field == Field::Clock) {
-            p.drawText(box.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("YY/MM/DD hh:mm"));
+            p.drawText(box.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, clock);
         } else {
             // The cursor waiting for the scan or the keys.
             p.setBrush(Ink);
