@@ -126,6 +126,9 @@ frmParameter::NumberField frmParameter::numberRow(int index, const QString& capt
     f.slider->setPageStep(5);
     f.slider->setTickPosition(QSlider::TicksBelow);
     f.slider->setTickInterval(1);
+    // Both controls go by the row's caption.
+    f.label->setBuddy(f.box);
+    f.slider->setAccessibleName(caption);
     // The design text places the slider.
     boxChanged(f);
     return f;

@@ -1,6 +1,7 @@
 #include "SettingPageFixture.h"
 #include "frmParameter.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -67,6 +68,10 @@ private slots:
         QCOMPARE(page->Check1->text(), QStringLiteral("Power On Beeper"));
         const QStringList cases{"Upper Case", "Lower Case", "Universal", "ALT Mode"};
         for (int i = 0; i < 4; ++i) QCOMPARE(page->Option1[i]->text(), cases[i]);
+        for (QWidget* w : {static_cast<QWidget*>(page->Text1), static_cast<QWidget*>(page->Slider1)})
+            QCOMPARE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), page->Label2->text());
+        for (QWidget* w : {static_cast<QWidget*>(page->Text2), static_cast<QWidget*>(page->Slider2)})
+            QCOMPARE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), page->Label3->text());
         QCOMPARE(page->Slider1->maximum(), 30);
         QCOMPARE(page->Slider2->maximum(), 50);
         QCOMPARE(page->Slider1->minimum(), 0);
