@@ -156,7 +156,8 @@ private slots:
         const struct {
             int group, item;
             const char* page;
-        } items[] = {{2, 1, "frmBarcode"}, {3, 1, "frmTransmit"}, {4, 1, "frmDownLoad"}};
+        } items[] = {{2, 1, "frmBarcode"}, {2, 2, "frmParameter"}, {2, 3, "frmJob"},
+                     {3, 1, "frmTransmit"}, {4, 1, "frmDownLoad"}};
         for (const auto& it : items) {
             clickMenu(t.app(), it.group, it.item);
             Form* page = t.app().forms.loaded(QString::fromLatin1(it.page));
