@@ -17,6 +17,7 @@ constexpr double ClockPauseSeconds = 0.05;
 constexpr double LoginTrySeconds = 0.5;
 constexpr double FirstByteSeconds = 5.0;
 constexpr double SilenceSeconds = 3.5;
+constexpr double GatherSeconds = 0.05;
 constexpr double EraseSeconds = 10.0;
 const QString LineSettings = QStringLiteral("19200,n,8,1");
 
@@ -104,8 +105,12 @@ QString HVXController::DownloadData() {
         ex.send(DownloadFrame(m_password));
         if (!ex.waitForBytes(1, FirstByteSeconds, Exchange::Blocking))
             throw ControlError(QStringLiteral("The scanner sent no data."));
-        // The stream's end is known only by silence.
-        while (ex.waitForBytes(1, SilenceSeconds, Exchange::Blocking)) held += ex.readAll();
+        // The stream's end is known only by silence. While it flows, what came is read in
+        // gatherings rather than byte by byte, so the wait does not wake for every byte.
+        while (ex.waitForBytes(1, SilenceSeconds, Exchange::Blocking)) {
+            held += ex.readAll();
+            ex.pause(GatherSeconds, Exchange::Blocking);
+        }
     } catch (const SerialError& e) {
         throw ControlError(e.message());
     }

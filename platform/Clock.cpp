@@ -1,9 +1,11 @@
 #include "Clock.h"
+#include "SerialPort.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QThread>
+#include <QTimer>
 
 namespace hvx {
 
@@ -27,12 +29,25 @@ std::uint32_t SystemClock::tickCount() const {
     return static_cast<std::uint32_t>(timer.elapsed());
 }
 
-void SystemClock::processEvents() {
-    QCoreApplication::processEvents();
-    QThread::msleep(1);
-}
+void SystemClock::processEvents() { QCoreApplication::processEvents(); }
 
-void SystemClock::pauseBriefly() { QThread::msleep(1); }
+void SystemClock::sleep(Waiting how, int ms, SerialPort* port) {
+    if (how == Waiting::Blocking) {
+        // No event loop at all: the window's input stays queued, only the line can wake us.
+        if (port)
+            port->waitForInput(ms);
+        else if (ms > 0)
+            QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    // The dispatcher sleeps until an event comes: the window's, the open port's own read
+    // notifier (so arriving bytes wake it too) or this timer.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    limit.start(ms > 0 ? ms : 0);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 QString secondsText(float seconds) {
     QString s = QString::number(static_cast<double>(seconds), 'g', 7);

@@ -5,12 +5,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSignalBlocker>
+#include <QThread>
+
+#include <algorithm>
+#include <optional>
 
 #ifndef Q_OS_WIN
+#include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 #endif
 
 namespace hvx {
+
+void SerialPort::waitForInput(int ms) { QThread::msleep(static_cast<unsigned long>(std::clamp(ms, 0, 1))); }
 
 namespace {
 
@@ -19,8 +28,28 @@ constexpr int kWriteStallMs = 10000;
 
 class QtSerialPort : public SerialPort {
 public:
-    explicit QtSerialPort(PortMap map) : m_map(std::move(map)) {}
-    ~QtSerialPort() override { m_port.close(); }
+    explicit QtSerialPort(PortMap map) : m_map(std::move(map)) {
+        // A device that hangs up (a pseudo-terminal whose far end closed) stays readable for
+        // good and every read of it fails: the port's read notifier would fire again at once in
+        // every event pass. Close the device on the first such failure, outside the notifier,
+        // and report it at the next use of the port.
+        QObject::connect(&m_port, &QSerialPort::errorOccurred, &m_context, [this](QSerialPort::SerialPortError e) {
+            if (e != QSerialPort::ReadError && e != QSerialPort::ResourceError) return;
+            if (!m_port.isOpen() || m_lost) return;
+            m_lost = failure();
+            const int opening = m_openings;
+            QMetaObject::invokeMethod(
+                &m_context,
+                [this, opening] {
+                    if (opening == m_openings && m_lost && m_port.isOpen()) m_port.close();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    ~QtSerialPort() override {
+        QObject::disconnect(&m_port, nullptr, &m_context, nullptr);
+        m_port.close();
+    }
 
     void setPortNumber(int number) override {
         if (m_port.isOpen())
@@ -32,10 +61,11 @@ public:
     int portNumber() const override { return m_number; }
     void setSettings(const QString& s) override { m_settings = s; }
     QString settings() const override { return m_settings; }
-    bool isOpen() const override { return m_port.isOpen(); }
+    // A device closed because it failed counts as open until the window closes it.
+    bool isOpen() const override { return m_port.isOpen() || m_lost; }
 
     void open() override {
-        if (m_port.isOpen())
+        if (isOpen())
             throw SerialError(SerialError::Kind::InUse, QStringLiteral("Port already open"));
         const auto device = m_map.deviceFor(m_number);
         if (!device)
@@ -71,16 +101,21 @@ public:
             }
             throw SerialError(SerialError::Kind::Io, QStringLiteral("%1 cannot be opened: %2").arg(name, text));
         }
+        ++m_openings;
         m_port.clear(QSerialPort::Input);
         m_port.readAll();
         m_port.clearError();
     }
 
     void close() override {
-        if (!m_port.isOpen()) return;
-        m_port.clear(QSerialPort::Input);
-        m_port.close();
-        m_port.clearError();
+        if (m_port.isOpen()) {
+            // A failed device fails the clear too; that is no news any more.
+            const QSignalBlocker quiet(m_port);
+            m_port.clear(QSerialPort::Input);
+            m_port.close();
+            m_port.clearError();
+        }
+        m_lost.reset();
     }
 
     int bytesWaiting() override {
@@ -126,6 +161,34 @@ public:
         return m_port.readAll();
     }
 
+    void waitForInput(int ms) override {
+        requireOpen();
+        // Bytes that came since the caller last looked end the wait at once.
+        const qint64 before = m_port.bytesAvailable();
+        pull();
+        if (m_port.bytesAvailable() > before) return;
+#ifdef Q_OS_WIN
+        if (!m_port.waitForReadyRead(std::max(ms, 0)) && m_port.error() == QSerialPort::TimeoutError)
+            m_port.clearError();
+        checkGone();
+#else
+        pollfd watch{m_port.handle(), POLLIN, 0};
+        const int ready = ::poll(&watch, 1, std::max(ms, 0));
+        if (ready < 0) {
+            if (errno == EINTR) return;
+            throw SerialError(SerialError::Kind::Io, QStringLiteral("COM%1: %2").arg(m_number).arg(qt_error_string(errno)));
+        }
+        if (ready == 0) return;
+        pull();
+        // Hung up with nothing to read: it would report the same at once on every later poll.
+        if (!(watch.revents & POLLIN) && (watch.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            m_lost = goneError(QStringLiteral("the line hung up"));
+            m_port.close();
+            throw *m_lost;
+        }
+#endif
+    }
+
 private:
     static bool mayOpen(const QString& path) {
 #ifdef Q_OS_WIN
@@ -136,6 +199,7 @@ private:
 #endif
     }
     void requireOpen() {
+        if (m_lost) throw *m_lost;
         if (!m_port.isOpen()) throw SerialError(SerialError::Kind::NotOpen, QStringLiteral("Port is not open"));
     }
     // QSerialPort reads the device only from its notifier or inside waitForReadyRead: without
@@ -147,24 +211,33 @@ private:
         checkGone();
     }
     void checkGone() {
+        if (m_lost) throw *m_lost;
         const auto err = m_port.error();
         if (err != QSerialPort::NoError && err != QSerialPort::TimeoutError) fail();
     }
-    [[noreturn]] void fail() {
+    [[noreturn]] void fail() { throw failure(); }
+    // The port's error as thrown, and cleared.
+    SerialError failure() {
         const bool gone = m_port.error() == QSerialPort::ResourceError;
         const QString text = m_port.errorString();
         m_port.clearError();
-        // A vanished device reports a cryptic system text; say what happened first.
-        if (gone)
-            throw SerialError(SerialError::Kind::Io,
-                              QStringLiteral("COM%1 is no longer available (unplugged or switched off?): %2")
-                                  .arg(m_number)
-                                  .arg(text));
-        throw SerialError(SerialError::Kind::Io, QStringLiteral("COM%1: %2").arg(m_number).arg(text));
+        if (gone) return goneError(text);
+        return SerialError(SerialError::Kind::Io, QStringLiteral("COM%1: %2").arg(m_number).arg(text));
+    }
+    // A vanished device reports a cryptic system text; say what happened first.
+    SerialError goneError(const QString& text) const {
+        return SerialError(SerialError::Kind::Io,
+                           QStringLiteral("COM%1 is no longer available (unplugged or switched off?): %2")
+                               .arg(m_number)
+                               .arg(text));
     }
 
     PortMap m_map;
+    QObject m_context; // goes before the port, so no queued close outlives it
     QSerialPort m_port;
+    // The failure that closed the device while the window still holds the port open.
+    std::optional<SerialError> m_lost;
+    int m_openings = 0;
     int m_number = 1;
     QString m_settings = QStringLiteral("19200,n,8,1");
 };

@@ -45,6 +45,9 @@ public:
     virtual void write(const QByteArray& bytes) = 0;
     // Every byte received and not yet read; empty when nothing waits.
     virtual QByteArray readAll() = 0;
+    // Sleeps until new input arrives, the port fails (thrown) or `ms` milliseconds pass,
+    // without handling any window event. A port that cannot watch its line pauses a moment.
+    virtual void waitForInput(int ms);
 };
 
 class SerialPortFactory {

@@ -238,14 +238,11 @@ void frmDownLoad::Upload() {
 
     Clock& clock = app().clock();
     const float sent = clock.secondsSinceMidnight();
-    while (BLKComm->bytesWaiting() < 1) {
-        if (SecondsSince(clock, sent) > FirstByteLimit) {
-            say(this, NoUploadText, MsgButtons::OK, MsgIcon::Information, UploadTitle);
-            BLKComm->close();
-            BackToIdle();
-            return;
-        }
-        clock.pauseBriefly();
+    if (!WaitUntil(clock, Waiting::Blocking, WaitLimit::moreThan(FirstByteLimit, sent), BLKComm.get(), 1)) {
+        say(this, NoUploadText, MsgButtons::OK, MsgIcon::Information, UploadTitle);
+        BLKComm->close();
+        BackToIdle();
+        return;
     }
     Receive(sent);
     if (optUDR->isChecked())
@@ -264,21 +261,17 @@ void frmDownLoad::Receive(float sent) {
     RcvStr.clear();
     QByteArray block;
     try {
-        for (;;) {
-            if (BLKComm->bytesWaiting() > BlockBytes) {
-                block += BLKComm->readAll();
-                if (block.size() > PieceBytes) {
-                    RcvStr += block;
-                    block.clear();
-                }
-                StepProgress();
-                lastBlock = clock.secondsSinceMidnight();
-                LetEventsRun();
-            } else if (SecondsSince(clock, lastBlock) > SilenceLimit) {
-                break;
-            } else {
-                clock.pauseBriefly();
+        // Between blocks the window does not respond.
+        while (WaitUntil(clock, Waiting::Blocking, WaitLimit::moreThan(SilenceLimit, lastBlock), BLKComm.get(),
+                         BlockBytes + 1)) {
+            block += BLKComm->readAll();
+            if (block.size() > PieceBytes) {
+                RcvStr += block;
+                block.clear();
             }
+            StepProgress();
+            lastBlock = clock.secondsSinceMidnight();
+            LetEventsRun();
         }
         RcvStr += block;
         block.clear();

@@ -187,8 +187,7 @@ void frmPword::cmdOK_Click() {
             MSComm1->clearInput();
             MSComm1->write(frame);
             // A blocking wait: the window does not respond meanwhile.
-            const float start = clock.secondsSinceMidnight();
-            while (SecondsSince(clock, start) <= 0.5) clock.pauseBriefly();
+            WaitUntil(clock, Waiting::Blocking, WaitLimit::moreThan(0.5, clock.secondsSinceMidnight()));
             reply = MSComm1->readAll();
             if (!reply.isEmpty() && reply == s.AckFrame) break;
         }

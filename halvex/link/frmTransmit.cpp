@@ -34,6 +34,9 @@ constexpr double kPauseSeconds = 1;
 constexpr double kReplyLimitSeconds = 3;
 constexpr int kBarMaximum = 130;
 
+// Thrown from a wait when the page was destroyed while events ran.
+struct PageGone {};
+
 // Holds back a widget's painting for its lifetime, also when a write fails in between.
 class BarPaintingHeld {
   public:
@@ -205,6 +208,10 @@ frmTransmit::Outcome frmTransmit::transmit() {
         return self ? Outcome::Done : Outcome::PageGone;
     if (!self) return Outcome::PageGone;
 
+    // The waits let events in: the page may be gone after any of their sleeps.
+    const auto pageStays = [&self] {
+        if (!self) throw PageGone{};
+    };
     const QByteArray erase = EraseFrame(state.LoginPassword);
     if (!OpenCommPort()) return self ? Outcome::Done : Outcome::PageGone;
 
@@ -213,25 +220,18 @@ frmTransmit::Outcome frmTransmit::transmit() {
         const float eraseSent = clock.secondsSinceMidnight();
         Label3->show();
 
-        while (MSComm1->bytesWaiting() < kReplyLength) {
-            clock.processEvents();
+        if (!WaitUntil(clock, Waiting::Responsive, WaitLimit::moreThan(kEraseLimitSeconds, eraseSent), MSComm1.get(),
+                       kReplyLength, pageStays)) {
+            dialogs.message(this, kEraseFailed, MsgButtons::OK, MsgIcon::Information, QStringLiteral("Erase Data in HVX"));
             if (!self) return Outcome::PageGone;
-            if (SecondsSince(clock, eraseSent) > kEraseLimitSeconds) {
-                dialogs.message(this, kEraseFailed, MsgButtons::OK, MsgIcon::Information,
-                                QStringLiteral("Erase Data in HVX"));
-                if (!self) return Outcome::PageGone;
-                Label3->hide();
-                closePort();
-                return Outcome::Done;
-            }
+            Label3->hide();
+            closePort();
+            return Outcome::Done;
         }
 
         Label3->hide();
-        const float pauseStart = clock.secondsSinceMidnight();
-        do {
-            clock.processEvents();
-            if (!self) return Outcome::PageGone;
-        } while (SecondsSince(clock, pauseStart) <= kPauseSeconds);
+        WaitUntil(clock, Waiting::Responsive, WaitLimit::moreThan(kPauseSeconds, clock.secondsSinceMidnight()), nullptr,
+                  0, pageStays);
 
         // The scanner's answer to the erase is not judged.
         MSComm1->readAll();
@@ -261,18 +261,14 @@ frmTransmit::Outcome frmTransmit::transmit() {
             ProgressBar1->setValue(ProgressBar1->maximum());
         }
 
-        const float frameSent = clock.secondsSinceMidnight();
-        while (MSComm1->bytesWaiting() < kReplyLength) {
-            clock.processEvents();
+        if (!WaitUntil(clock, Waiting::Responsive, WaitLimit::moreThan(kReplyLimitSeconds, clock.secondsSinceMidnight()),
+                       MSComm1.get(), kReplyLength, pageStays)) {
+            dialogs.message(this, QStringLiteral("Device time out !(2) "), MsgButtons::OK, MsgIcon::Critical,
+                            QStringLiteral("Transmit"));
             if (!self) return Outcome::PageGone;
-            if (SecondsSince(clock, frameSent) > kReplyLimitSeconds) {
-                dialogs.message(this, QStringLiteral("Device time out !(2) "), MsgButtons::OK,
-                                MsgIcon::Critical, QStringLiteral("Transmit"));
-                if (!self) return Outcome::PageGone;
-                closePort();
-                ProgressBar1->hide();
-                return Outcome::Done;
-            }
+            closePort();
+            ProgressBar1->hide();
+            return Outcome::Done;
         }
 
         const QByteArray reply = MSComm1->readAll();
@@ -289,6 +285,8 @@ frmTransmit::Outcome frmTransmit::transmit() {
             closePort();
         }
         return Outcome::Done;
+    } catch (const PageGone&) {
+        return Outcome::PageGone;
     } catch (const std::exception&) {
         closePort();
         Label3->hide();

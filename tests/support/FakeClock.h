@@ -6,9 +6,10 @@
 
 namespace hvx::test {
 
-// A clock the test moves. Every poll of a wait (processEvents or pauseBriefly) advances it by
-// `stepMs`, so a 10-second limit passes in a few hundred polls; `realSleepMs` lets real I/O
-// (a simulator on a pseudo-terminal) keep pace.
+// A clock the test moves. Every sleep of a wait is one step of `stepMs`, whatever it asked for
+// (responsive: processEvents, blocking: pauseBriefly; either may be overridden to script the
+// line), so a 10-second limit passes in a few hundred steps; `realSleepMs` lets real I/O (a
+// simulator on a pseudo-terminal) keep pace.
 class FakeClock : public Clock {
 public:
     QDateTime start = QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0));
@@ -30,9 +31,16 @@ public:
         QCoreApplication::processEvents();
         step();
     }
-    void pauseBriefly() override {
+    // A blocking wait's sleep: no window events.
+    virtual void pauseBriefly() {
         ++pauseCalls;
         step();
+    }
+    void sleep(Waiting how, int, SerialPort*) override {
+        if (how == Waiting::Responsive)
+            processEvents();
+        else
+            pauseBriefly();
     }
     QString shortDateText() const override {
         return dateText.isEmpty() ? now().date().toString(QStringLiteral("yyyy/MM/dd")) : dateText;

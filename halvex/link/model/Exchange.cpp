@@ -25,23 +25,12 @@ void Exchange::open(int portNumber, const QString& settings) {
 
 void Exchange::send(const QByteArray& bytes) { m_port.write(bytes); }
 
-void Exchange::idle(Waiting how) {
-    if (how == Responsive) m_clock.processEvents();
-    else m_clock.pauseBriefly();
-}
-
 bool Exchange::waitForBytes(int count, double limitSeconds, Waiting how) {
-    const float start = m_clock.secondsSinceMidnight();
-    for (;;) {
-        if (m_port.bytesWaiting() >= count) return true;
-        if (SecondsSince(m_clock, start) > limitSeconds) return false;
-        idle(how);
-    }
+    return WaitUntil(m_clock, how, WaitLimit::moreThan(limitSeconds, m_clock.secondsSinceMidnight()), &m_port, count);
 }
 
 void Exchange::pause(double seconds, Waiting how) {
-    const float start = m_clock.secondsSinceMidnight();
-    while (SecondsSince(m_clock, start) <= seconds) idle(how);
+    WaitUntil(m_clock, how, WaitLimit::moreThan(seconds, m_clock.secondsSinceMidnight()));
 }
 
 QByteArray Exchange::readAll() { return m_port.readAll(); }

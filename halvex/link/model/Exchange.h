@@ -1,10 +1,11 @@
 #pragma once
+#include "Clock.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace hvx {
 
-class Clock;
 class SerialPort;
 
 // One exchange with the scanner on a window's own serial port. It holds the port open from
@@ -21,9 +22,11 @@ class SerialPort;
 // passes); a limit of n seconds is reached when more than n seconds have passed.
 class Exchange {
 public:
-    // Responsive: the window processes its events between polls. Blocking: it does not, and
-    // the poll pauses briefly instead of spinning.
-    enum Waiting { Responsive, Blocking };
+    // Responsive: the window handles its events while the wait sleeps. Blocking: it does not.
+    // Either way the wait sleeps until bytes arrive or its limit passes (WaitUntil).
+    using Waiting = hvx::Waiting;
+    static constexpr Waiting Responsive = Waiting::Responsive;
+    static constexpr Waiting Blocking = Waiting::Blocking;
 
     Exchange(SerialPort& port, Clock& clock);
     ~Exchange();
@@ -51,8 +54,6 @@ public:
     SerialPort& port() { return m_port; }
 
 private:
-    void idle(Waiting how);
-
     SerialPort& m_port;
     Clock& m_clock;
 };
