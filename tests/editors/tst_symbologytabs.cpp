@@ -529,6 +529,7 @@ private slots:
         QCOMPARE(w->parentWidget(), expectedParent);
         QCOMPARE(w->pos(), QPoint(tw(place.x()), tw(place.y())));
         if (!size.isNull()) QCOMPARE(w->size(), QSize(tw(size.width()), tw(size.height())));
+        if (qobject_cast<QAbstractButton*>(w)) QVERIFY2(w->width() >= w->sizeHint().width(), "the caption is cut");
         // Inside its frame or tab, and not over a sibling.
         QVERIFY(w->parentWidget()->rect().contains(w->geometry()));
         for (auto* sibling : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
