@@ -1,4 +1,5 @@
 #include "BarcodePageFixture.h"
+#include "Docking.h"
 #include "Twips.h"
 
 #include <QAccessible>
@@ -26,9 +27,16 @@ struct Control {
 
 constexpr int Option = -1;
 
+// A frame of a tab and the "Enable" box that switches it (none: the frame is always usable).
+struct Frame {
+    const char* name;
+    const char* enable;
+};
+
 struct Tab {
     int tab;
     QList<Control> controls;
+    QList<Frame> frames = {};
 };
 
 const Tab& tabInfo(int tab) {
@@ -40,14 +48,16 @@ const Tab& tabInfo(int tab) {
           {"Check1_3", 5, 0x08, 0x08, 0},
           {"Check1_4", 5, 0x04, 0x04, 0},
           {"Check1_5", 5, 0x40, 0x40, 0},
-          {"Check1_6", 5, 0x80, 0x80, 0}}},
+          {"Check1_6", 5, 0x80, 0x80, 0}},
+         {{"Frame1", nullptr}, {"Frame2", nullptr}}},
         {5, {{"Check2_15", 3, 0x02, 0x02, 0}, {"Check2_14", 30, 0x10, 0, 0x10}, {"Check2_13", 11, 0x01, 0x01, 0}}},
         {6,
          {{"Check2_16", 3, 0x08, 0x08, 0},
           {"Option1_0", 6, 0x01, 0x01, Option},
           {"Option1_1", 6, 0x01, 0x00, Option},
           {"Check2_17", 6, 0x02, 0x02, 0},
-          {"Check2_18", 30, 0x04, 0x04, 0}}},
+          {"Check2_18", 30, 0x04, 0x04, 0}},
+         {{"Frame3", "Check2_16"}}},
         {7, {{"Check2_20", 3, 0x04, 0x04, 0}, {"Check2_19", 30, 0x08, 0, 0x08}}},
         {8,
          {{"Check2_21", 3, 0x10, 0x10, 0},
@@ -57,14 +67,16 @@ const Tab& tabInfo(int tab) {
           {"Option2_2", 29, 0x30, 0x20, Option},
           {"Option2_3", 29, 0xC0, 0xC0, Option},
           {"Option2_4", 29, 0xC0, 0x00, Option},
-          {"Option2_5", 29, 0xC0, 0x40, Option}}},
+          {"Option2_5", 29, 0xC0, 0x40, Option}},
+         {{"Frame4", "Check2_21"}, {"Frame5", "Check2_21"}}},
         {9,
          {{"Check2_23", 2, 0x10, 0x10, 0},
           {"Check2_24", 10, 0xC0, 0xC0, 0},
           {"Option3_0", 10, 0x03, 0, Option},
           {"Option3_1", 10, 0x03, 1, Option},
           {"Option3_2", 10, 0x03, 2, Option},
-          {"Option3_3", 10, 0x03, 3, Option}}},
+          {"Option3_3", 10, 0x03, 3, Option}},
+         {{"Frame6", "Check2_23"}}},
         {10, {{"Check2_25", -1, 0, 0, 0}}},
     };
     for (const Tab& t : tabs)
@@ -92,6 +104,19 @@ QString usable(frmBarcode* page, int tab) {
     QString s;
     for (const Control& c : tabInfo(tab).controls) s += control(page, c.name)->isEnabled() ? '1' : '0';
     return s;
+}
+
+// The frames of a tab whose usability does not follow their "Enable" box; a disabled frame is
+// what makes its options unavailable.
+QStringList framesOutOfStep(frmBarcode* page, int tab) {
+    QStringList wrong;
+    for (const Frame& f : tabInfo(tab).frames) {
+        auto* frame = page->findChild<QGroupBox*>(QLatin1String(f.name));
+        if (!frame) qFatal("no frame %s", f.name);
+        const bool shouldBe = !f.enable || control(page, QLatin1String(f.enable))->isChecked();
+        if (frame->isEnabled() != shouldBe) wrong << QLatin1String(f.name);
+    }
+    return wrong;
 }
 
 // The image an Accept of the tab must leave: `before` with the tab's bits as its controls stand.
@@ -187,6 +212,7 @@ private slots:
         if (!shows.isNull()) {
             QCOMPARE(shown(p.page, tab), shows);
             QCOMPARE(usable(p.page, tab), enabled);
+            QCOMPARE(framesOutOfStep(p.page, tab), QStringList());
         }
         for (const QString& name : changes) change(p.page, name);
         const SettingsImage expected = storedFromControls(p.page, tab, image);
@@ -268,6 +294,7 @@ private slots:
         p.pressDefault(tab, MsgAnswer::Yes);
         QCOMPARE(shown(p.page, tab), shows);
         QCOMPARE(usable(p.page, tab), enabled);
+        QCOMPARE(framesOutOfStep(p.page, tab), QStringList());
         QVERIFY(p.cells() == image);
         QVERIFY(!p.state().SettingsModified);
 
@@ -293,7 +320,30 @@ private slots:
         for (int i = 0; i < Tabs.size(); ++i) {
             QCOMPARE(shown(page.get(), Tabs[i]), created[i].first);
             QCOMPARE(usable(page.get(), Tabs[i]), created[i].second);
+            QCOMPARE(framesOutOfStep(page.get(), Tabs[i]), QStringList());
         }
+    }
+
+    // The CODE 4 box has no place in the image: no showing of the tab or the page resets it,
+    // whatever the image holds, no Accept stores it, and only the user and Default change it.
+    void theCode4BoxLivesOnlyInThePage() {
+        const SettingsImage image = randomImage(11);
+        BarcodePage p(image);
+        p.showTab(10);
+        QAbstractButton* box = control(p.page, QStringLiteral("Check2_25"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QVERIFY(!box->isChecked());
+        p.accept(10);
+        QVERIFY(p.cells() == image);
+        p.cells() = filled(0xFF);
+        p.showTab(9);
+        p.showTab(10);
+        ActivatePage(p.page);
+        QVERIFY(!box->isChecked());
+        p.pressDefault(10, MsgAnswer::Yes);
+        QVERIFY(box->isChecked());
+        QVERIFY(box->isEnabled());
+        QVERIFY(p.cells() == filled(0xFF));
     }
 
     // Values of cell 29 that no option stands for keep the selection of the last showing.
@@ -397,6 +447,7 @@ private slots:
         QAbstractButton* box = control(p.page, clicked);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         QCOMPARE(usable(p.page, tab), enabledAfter);
+        QCOMPARE(framesOutOfStep(p.page, tab), QStringList());
         // Only the clicked box changed.
         QString expected = before;
         const QList<Control>& controls = tabInfo(tab).controls;
@@ -411,14 +462,16 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("parent"); // a frame, or the tab's page
         QTest::addColumn<QPoint>("place");   // twips
+        QTest::addColumn<QSize>("size");     // twips; only the frames have a given size
         const struct {
             const char* name;
             const char* caption;
             const char* parent;
             int left, top;
+            int width = 0, height = 0;
         } rows[] = {
-            {"Frame1", "Code 39", "tab 0", 570, 1860},
-            {"Frame2", "Code 32", "tab 0", 4500, 1860},
+            {"Frame1", "Code 39", "tab 0", 570, 1860, 3615, 2565},
+            {"Frame2", "Code 32", "tab 0", 4500, 1860, 2325, 2565},
             {"Check1_0", "Enable", "Frame1", 450, 420},
             {"Check1_1", "Full ASCII", "Frame1", 450, 817},
             {"Check1_2", "Transmit Start / End Character", "Frame1", 450, 1214},
@@ -432,24 +485,24 @@ private slots:
             {"Check2_16", "Enable", "tab 6", 1290, 1950},
             {"Check2_17", "Transmit Check Character.", "tab 6", 1290, 3330},
             {"Check2_18", "Checkdigit", "tab 6", 1290, 3780},
-            {"Frame3", "Number of Check Character", "tab 6", 1260, 2430},
+            {"Frame3", "Number of Check Character", "tab 6", 1260, 2430, 4485, 675},
             {"Option1_0", "One", "Frame3", 690, 300},
             {"Option1_1", "Two", "Frame3", 2820, 300},
             {"Check2_20", "Enable", "tab 7", 1350, 1980},
             {"Check2_19", "Checkdigit", "tab 7", 1350, 2490},
             {"Check2_21", "Enable", "tab 8", 1350, 1950},
             {"Check2_22", "Verify Checkdigit.", "tab 8", 3960, 1950},
-            {"Frame4", "Enable MOD", "tab 8", 510, 2520},
+            {"Frame4", "Enable MOD", "tab 8", 510, 2520, 6555, 675},
             {"Option2_0", "MOD 10-10", "Frame4", 270, 270},
             {"Option2_1", "MOD 10", "Frame4", 2400, 270},
             {"Option2_2", "MOD 11-10", "Frame4", 4230, 300},
-            {"Frame5", "Transmit/Truncate Checkdigit", "tab 8", 480, 3510},
+            {"Frame5", "Transmit/Truncate Checkdigit", "tab 8", 480, 3510, 6555, 1005},
             {"Option2_3", "Truncate 1st && 2nd checkdigit.", "Frame5", 300, 600},
             {"Option2_4", "Transmit checkdigit.", "Frame5", 4230, 270},
             {"Option2_5", "Truncate 1st checkdigit.", "Frame5", 300, 270},
             {"Check2_23", "Enable", "tab 9", 1350, 1950},
             {"Check2_24", "Transmit Start/End Character.", "tab 9", 1350, 2460},
-            {"Frame6", "Start/End Transmit Type", "tab 9", 1290, 2940},
+            {"Frame6", "Start/End Transmit Type", "tab 9", 1290, 2940, 4995, 1635},
             {"Option3_0", "ABCD/ABCD", "Frame6", 600, 450},
             {"Option3_1", "abcd/abcd", "Frame6", 2970, 480},
             {"Option3_2", "ABCD/TN*E", "Frame6", 600, 930},
@@ -457,13 +510,14 @@ private slots:
             {"Check2_25", "Enable", "tab 10", 1350, 1950},
         };
         for (const auto& r : rows)
-            QTest::newRow(r.name) << r.name << r.caption << r.parent << QPoint(r.left, r.top);
+            QTest::newRow(r.name) << r.name << r.caption << r.parent << QPoint(r.left, r.top) << QSize(r.width, r.height);
     }
     void captionsAndPlaces() {
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QString, parent);
         QFETCH(QPoint, place);
+        QFETCH(QSize, size);
         BarcodePage p;
         QWidget* w = p.page->findChild<QWidget*>(name);
         QVERIFY(w);
@@ -474,6 +528,8 @@ private slots:
                                             : p.page->findChild<QWidget*>(parent);
         QCOMPARE(w->parentWidget(), expectedParent);
         QCOMPARE(w->pos(), QPoint(tw(place.x()), tw(place.y())));
+        if (!size.isNull()) QCOMPARE(w->size(), QSize(tw(size.width()), tw(size.height())));
+        if (qobject_cast<QAbstractButton*>(w)) QVERIFY2(w->width() >= w->sizeHint().width(), "the caption is cut");
         // Inside its frame or tab, and not over a sibling.
         QVERIFY(w->parentWidget()->rect().contains(w->geometry()));
         for (auto* sibling : w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
