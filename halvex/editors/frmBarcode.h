@@ -42,7 +42,7 @@ public:
     bool Text1_KeyPress(int Index, QString& KeyText);
 
     // Turns the page to a tab (as a click on it would); File > Default turns it to tab 0.
-    void setCurrentTab(int tab);
+    void setCurrentTab(int tab) override;
     int currentTab() const;
 
     // What each tab maps onto the image.
