@@ -38,6 +38,6 @@ int main(int argc, char** argv) {
             ++files;
         }
     }
-    std::printf("%d seed files converted\n", files);
+    std::printf("%d seed files run\n", files);
     return files > 0 ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the conversion's fuzz target: streams at the edges of the format."""
+"""Writes the seed corpora of the fuzz targets: inputs at the edges of each format."""
 import os
 
-HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "conversion")
+CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
 
 
 def stamp(y, mo, d, h, mi, s):
@@ -52,7 +52,57 @@ while len(long) < 17000 - 20:
 long += EXAMPLE + rec(b"x" + b"B" * 60) + EXAMPLE + rec(b"xlast")
 seeds["across_chunk_border"] = bytes(long)
 
-os.makedirs(HERE, exist_ok=True)
-for name, data in seeds.items():
-    with open(os.path.join(HERE, name + ".bin"), "wb") as f:
-        f.write(data)
+
+
+def settings_file(cells, separator=b",", line_end=b"\r\n", field=lambda v: b"%02X" % v):
+    lines = []
+    for i in range(8):
+        row = separator.join(field(v) for v in cells[16 * i:16 * i + 16])
+        lines.append(b">" + row + separator + line_end)
+    return b"".join(lines)
+
+
+CELLS = [(i * 29 + 3) & 0xFF for i in range(128)]
+CANONICAL = settings_file(CELLS)
+assert len(CANONICAL) == 408
+
+settings_seeds = {
+    "canonical": CANONICAL,
+    "all_zero": settings_file([0] * 128),
+    "all_ff_lower": settings_file([255] * 128, field=lambda v: b"%02x" % v),
+    "blank_separators": settings_file(CELLS, separator=b" ", line_end=b"  "),
+    "odd_fields": settings_file(CELLS, field=lambda v: [b" F", b"1G", b"G1", b"--", b"\t1", b"\xff\x00"][v % 6]),
+    "extra_line_end": CANONICAL + b"\r\n",
+    "one_short": CANONICAL[:-1],
+    "binary": bytes(range(256)) + bytes(range(152)),
+    "empty": b"",
+}
+
+nines = b"9" * 20
+number_seeds = {
+    "digits": b"12",
+    "fraction": b"2.5",
+    "half_above_16_bits": b"32767.5",
+    "half_below_16_bits": b"-32768.5",
+    "letters_after": b"3a",
+    "letters_before": b"COM3",
+    "blanks_anywhere": b" 1 2 ",
+    "hex": b"&H1A",
+    "hex_blanks_around_h": b" & h\t1 a",
+    "hex_sign": b"-&HFF",
+    "twenty_digits": nines,
+    "twenty_digits_plus": b"+" + nines,
+    "twenty_digits_minus": b"-" + nines,
+    "twenty_hex_digits": b"&H" + b"F" * 20,
+    "four_hundred_digits": b"9" * 400 + b".5",
+    "long_fraction": b"0." + b"3" * 300,
+    "cr_inside": b"1\r2",
+    "trailing_cr": b" 7\r",
+}
+
+for folder, corpus in (("conversion", seeds), ("settingsfile", settings_seeds), ("numbers", number_seeds)):
+    path = os.path.join(CORPUS, folder)
+    os.makedirs(path, exist_ok=True)
+    for name, data in corpus.items():
+        with open(os.path.join(path, name + ".bin"), "wb") as f:
+            f.write(data)

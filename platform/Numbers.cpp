@@ -84,11 +84,16 @@ double readNumber(const QByteArray& text) {
 double readNumber(const QString& text) { return readNumber(text.toLatin1()); }
 
 int readHexField(const QByteArray& field) {
-    const double v = readNumber(QByteArray("&H") + field);
+    const double v = readNumber(QByteArray("&H") + field.left(2));
     return static_cast<int>(v);
 }
 
-long long roundHalfEven(double value) { return static_cast<long long>(std::nearbyint(value)); }
+std::optional<int> roundedWithin(double value, int low, int high) {
+    const double rounded = std::nearbyint(value);
+    // NaN fails both comparisons.
+    if (!(rounded >= low && rounded <= high)) return std::nullopt;
+    return static_cast<int>(rounded);
+}
 
 std::optional<int> convertWholeNumber(const QString& text) {
     const QByteArray s = text.trimmed().toLatin1();
@@ -99,9 +104,7 @@ std::optional<int> convertWholeNumber(const QString& text) {
     bool any = false;
     const double v = scan(s, used, any);
     if (!any || used != s.size()) return std::nullopt;
-    const long long r = roundHalfEven(v);
-    if (r < -32768 || r > 32767) return std::nullopt;
-    return static_cast<int>(r);
+    return roundedWithin(v, -32768, 32767);
 }
 
 QString hex2(int value) { return QString::asprintf("%02X", value & 0xFF); }

@@ -12,7 +12,8 @@ namespace hvx {
 double readNumber(const QString& text);
 double readNumber(const QByteArray& text);
 
-// A two-character hexadecimal field of a settings file: the field read as "&H" + field.
+// A two-character hexadecimal field of a settings file: the field read as "&H" + field, so
+// 0 to 255. Characters past the first two are not part of the field.
 int readHexField(const QByteArray& field);
 
 // Converts a text that must be wholly a number (blanks around it allowed) to a 16-bit whole
@@ -20,8 +21,10 @@ int readHexField(const QByteArray& field);
 // range, gives nothing.
 std::optional<int> convertWholeNumber(const QString& text);
 
-// Rounds halves to even, like the old toolkit's conversions.
-long long roundHalfEven(double value);
+// The value rounded to a whole number, halves to even like the old toolkit's conversions, when
+// that lies in low..high; nothing otherwise. Any value is safe here, however large or infinite:
+// the range is checked before anything becomes an integer.
+std::optional<int> roundedWithin(double value, int low, int high);
 
 // Value as two upper-case hexadecimal digits.
 QString hex2(int value);

@@ -4,7 +4,6 @@
 #include "Numbers.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -37,10 +36,9 @@ qint32 queryValue(Registry& registry, RegKey key, const QByteArray& name, ValueB
 std::optional<qint16> portNumberIn(ValueBuffer& buffer, quint32 size) {
     buffer[0] = buffer[1] = buffer[2] = '0';
     const double value = readNumber(ConvertToString(buffer, static_cast<qint64>(size) - 1));
-    if (std::fabs(value) > 1e6) return std::nullopt;
-    const long long port = roundHalfEven(value);
-    if (port < -32768 || port > 32767) return std::nullopt;
-    return static_cast<qint16>(port);
+    const auto port = roundedWithin(value, -32768, 32767);
+    if (!port) return std::nullopt;
+    return static_cast<qint16>(*port);
 }
 
 } // namespace

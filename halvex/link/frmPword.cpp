@@ -17,8 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <cmath>
-
 namespace hvx {
 
 namespace {
@@ -35,10 +33,9 @@ bool isLetterOrDigit(QChar c) {
 // The number that the port is set to: the text read as a number, rounded halves to even.
 // Beyond what a port number can hold, the port rejects it.
 int readPortNumber(const QString& text) {
-    const double v = readNumber(text);
-    if (!(std::fabs(v) < 32767.5))
-        throw SerialError(SerialError::Kind::InvalidPort, QStringLiteral("Invalid port number"));
-    return static_cast<int>(roundHalfEven(v));
+    const auto port = roundedWithin(readNumber(text), -32767, 32767);
+    if (!port) throw SerialError(SerialError::Kind::InvalidPort, QStringLiteral("Invalid port number"));
+    return *port;
 }
 
 } // namespace

@@ -111,6 +111,9 @@ private slots:
         QTest::newRow("empty") << "";
         QTest::newRow("beyond 16 bits") << "40000";
         QTest::newRow("below 16 bits") << "-32769";
+        QTest::newRow("twenty digits") << QString(20, '9');
+        QTest::newRow("twenty digits, minus") << "-" + QString(20, '9');
+        QTest::newRow("twenty hex digits") << "&H" + QString(20, 'F');
     }
     void portTextThatIsNotAWholeNumberOpensNothing() {
         QFETCH(QString, text);

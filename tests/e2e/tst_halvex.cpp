@@ -10,6 +10,7 @@
 #include "TestApp.h"
 #include "Twips.h"
 #include "VerticalMenu.h"
+#include "WhenModal.h"
 #include "frmBarcode.h"
 #include "frmMenu.h"
 #include "frmPword.h"
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 using namespace hvx;
@@ -28,18 +28,8 @@ using namespace hvx::test;
 
 namespace {
 
-// Acts in the login dialog once start-up shows it modally.
-void whenLoginShows(const std::function<void(frmPword*)>& act) {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [act, attempt] {
-        if (auto* dlg = qobject_cast<frmPword*>(QApplication::activeModalWidget())) act(dlg);
-        else QTimer::singleShot(10, *attempt);
-    };
-    QTimer::singleShot(0, *attempt);
-}
-
 void logInWith(const QString& port, const QString& password) {
-    whenLoginShows([port, password](frmPword* dlg) {
+    whenModalShows<frmPword>([port, password](frmPword* dlg) {
         dlg->Combo1->setEditText(port);
         QTest::keyClicks(dlg->txtUserName, password);
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
@@ -106,7 +96,7 @@ private slots:
         // enough for the simulator's answer.
         t.clock.stepMs = 2;
         registerProgram(t.app());
-        whenLoginShows([typed](frmPword* dlg) {
+        whenModalShows<frmPword>([typed](frmPword* dlg) {
             dlg->Combo1->setEditText("1");
             for (const QString& password : typed) {
                 dlg->txtUserName->clear();

@@ -136,6 +136,10 @@ private slots:
         QTest::newRow("COM3 reads as 0") << "COM3" << 0 << 5;
         QTest::newRow("3a is not wholly a number") << "3a" << 0 << 5;
         QTest::newRow("too large for a port") << "99999999999999999999" << 0 << 5;
+        QTest::newRow("too small for a port") << "-99999999999999999999" << 0 << 5;
+        QTest::newRow("twenty hex digits") << "&HFFFFFFFFFFFFFFFFFFFF" << 0 << 5;
+        QTest::newRow("highest port") << "32767" << 32767 << 32767;
+        QTest::newRow("one above the highest port") << "32768" << 0 << 5;
         QTest::newRow("negative") << "-2" << 0 << 5;
     }
     void portText() {

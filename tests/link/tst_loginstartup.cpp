@@ -6,6 +6,7 @@
 #include "SettingsFile.h"
 #include "StartUp.h"
 #include "TestApp.h"
+#include "WhenModal.h"
 #include "frmPword.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 using namespace hvx;
@@ -23,17 +23,10 @@ namespace {
 
 // Acts in the login dialog once start-up shows it modally; records the port box it showed.
 void whenLoginShows(const std::function<void(frmPword*)>& act, QString* portShown = nullptr) {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [act, portShown, attempt] {
-        auto* dlg = qobject_cast<frmPword*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            QTimer::singleShot(10, *attempt);
-            return;
-        }
+    whenModalShows<frmPword>([act, portShown](frmPword* dlg) {
         if (portShown) *portShown = dlg->Combo1->currentText();
         act(dlg);
-    };
-    QTimer::singleShot(0, *attempt);
+    });
 }
 
 struct StartUp {
