@@ -154,7 +154,7 @@ bool frmAmble::StoreAmbleStrings() {
                 Preamble[k]->setFocus(Qt::OtherFocusReason);
                 return false;
             }
-            values[k] = static_cast<int>(roundHalfEven(v));
+            values[k] = roundedWithin(v, 0, 255).value_or(0);
             // A character after an empty position would never reach the scanner's string.
             if (k != row.first && values[k - 1] == 0 && values[k] > 0) {
                 app().dialogs().message(this, QString::fromLatin1(row.gapMessage), MsgButtons::OK, MsgIcon::Critical,

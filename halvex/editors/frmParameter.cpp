@@ -37,15 +37,15 @@ constexpr int ButtonsTop = 5200;
 std::optional<int> storedValue(const QString& text) {
     if (text.isEmpty()) return 0;
     const double v = readNumber(text);
-    if (v < 0 || v > 255) return std::nullopt;
-    return static_cast<int>(roundHalfEven(v));
+    if (!(v >= 0 && v <= 255)) return std::nullopt;
+    return roundedWithin(v, 0, 255);
 }
 
 // Where a slider stands for the text of its box: the number rounded, held within its range
 // whatever the text holds.
 int sliderPosition(const QString& text, const QSlider* s) {
     const double v = std::clamp(readNumber(text), double(s->minimum()), double(s->maximum()));
-    return static_cast<int>(roundHalfEven(v));
+    return roundedWithin(v, s->minimum(), s->maximum()).value_or(s->minimum());
 }
 
 } // namespace

@@ -28,7 +28,7 @@ int exactCode(double v) {
 // The printable character of a value from 33 to 126 (fractions round to a code in that range).
 QString printable(double v) {
     if (!(v >= 33 && v <= 126)) return QString();
-    return QString(QChar(static_cast<char16_t>(roundHalfEven(v))));
+    return QString(QChar(static_cast<char16_t>(roundedWithin(v, 33, 126).value_or(0))));
 }
 
 } // namespace
