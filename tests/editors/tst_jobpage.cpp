@@ -212,6 +212,27 @@ private slots:
         QCOMPARE(p.cells()[93], 0);
     }
 
+    void activationOverridesTheFocusLeftOnAnOption_data() {
+        QTest::addColumn<int>("cell93");
+        QTest::addColumn<int>("selected"); // -1 for none
+        QTest::newRow("hidden 3") << 3 << 3;
+        QTest::newRow("no mode") << 9 << -1;
+        QTest::newRow("Mode 0") << 0 << 0;
+    }
+    void activationOverridesTheFocusLeftOnAnOption() {
+        QFETCH(int, cell93);
+        QFETCH(int, selected);
+        JobPage p(2);
+        QTest::mouseClick(p.page->Option1[2], Qt::LeftButton);
+        // Another page writes the cell meanwhile.
+        p.cells().set(93, cell93);
+        p.visitAnotherAndComeBack();
+        QCOMPARE(p.selected(), selected);
+        QCOMPARE(p.page->SelectedJobMode, cell93);
+        p.accept();
+        QCOMPARE(p.cells()[93], cell93);
+    }
+
     void defaultChoosesMode0_data() {
         QTest::addColumn<int>("start");
         QTest::addColumn<bool>("yes");
