@@ -3,7 +3,7 @@
 #include "Application.h"
 #include "DialogService.h"
 #include "Docking.h"
-#include "FocusOption.h"
+#include "OptionButton.h"
 #include "PageLayout.h"
 #include "Twips.h"
 
@@ -33,10 +33,12 @@ frmJob::frmJob(QWidget* parent) : Form(QStringLiteral("frmJob"), parent, true) {
                     7215, 855);
     for (int k = 0; k < JobModeCount; ++k) {
         // Only elements 0 and 2 are offered, side by side; the others stay hidden behind them.
-        auto* option = placed(new FocusOption(QString::fromLatin1(Captions[k]), Frame1),
-                              QStringLiteral("Option1_%1").arg(k), k == 2 ? 2640 : 360, 360, 1815, 300);
+        // The option with the focus is the mode chosen: the two never part.
+        auto* option =
+            new OptionButton(QString::fromLatin1(Captions[k]), Frame1, OptionButton::FocusRule::FollowsFocus);
+        placed(option, QStringLiteral("Option1_%1").arg(k), k == 2 ? 2640 : 360, 360, 1815, 300);
         if (k != 0 && k != 2) option->hide();
-        connect(option, &FocusOption::gotFocus, this, [this, k] { Option1_GotFocus(k); });
+        connect(option, &OptionButton::gotFocus, this, [this, k] { Option1_GotFocus(k); });
         Option1[k] = option;
         ImageList1[k] = jobModePicture(k);
     }

@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace hvx {
 
-class FocusOption;
+class OptionButton;
 
 // The job mode page: chooses the scanner's job mode (cell 93) and shows the scanner's display
 // as that mode fills it. The option that last received the focus is the mode "Accept" stores.
@@ -37,7 +37,7 @@ public:
     std::uint8_t SelectedJobMode = 0;
 
     QGroupBox* Frame1;
-    std::array<FocusOption*, JobModeCount> Option1{};
+    std::array<OptionButton*, JobModeCount> Option1{};
     QLabel* Label1;
     QLabel* Image1;
     // Picture k + 1 of the list belongs to element k.

@@ -16,20 +16,39 @@ QList<QAbstractButton*> groupOf(QAbstractButton* option) {
 
 } // namespace
 
-OptionButton::OptionButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+OptionButton::OptionButton(const QString& text, QWidget* parent, FocusRule rule)
+    : QRadioButton(text, parent), m_rule(rule) {
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
-        if (on) followSelection();
+        followSelection();
+        if (on) takeFocus();
     });
+    // A press on the option already selected changes nothing but still brings the focus.
+    connect(this, &QAbstractButton::clicked, this, &OptionButton::takeFocus);
+}
+
+void OptionButton::select() {
+    m_selectingByCode = true;
+    setChecked(true);
+    m_selectingByCode = false;
+}
+
+bool OptionButton::selectsOn(Qt::FocusReason reason) const {
+    if (m_rule == FocusRule::FollowsFocus) return true;
+    // Qt's arrow keys inside a group move the focus with the tab reasons.
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
+void OptionButton::takeFocus() {
+    if (m_rule == FocusRule::FollowsFocus && !m_selectingByCode && !hasFocus() && isVisible())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void OptionButton::focusInEvent(QFocusEvent* event) {
     QRadioButton::focusInEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    // Qt's arrow keys inside a group move the focus with the tab reasons.
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
-        setChecked(true);
-    else
-        followSelection(); // Qt made the focused option the stop
+    if (selectsOn(event->reason())) setChecked(true);
+    followSelection(); // Qt may have made the focused option the stop
+    emit gotFocus();
 }
 
 void OptionButton::followSelection() {
@@ -37,10 +56,12 @@ void OptionButton::followSelection() {
     QAbstractButton* chosen = nullptr;
     for (auto* b : group)
         if (b->isChecked()) chosen = b;
-    if (!chosen) return;
+    // A hidden or missing choice cannot be entered: the visible options stay reachable.
+    const bool anyStop = !chosen || chosen->isHidden();
     for (auto* b : group) {
         const Qt::FocusPolicy p = b->focusPolicy();
-        b->setFocusPolicy(b == chosen ? Qt::FocusPolicy(p | Qt::TabFocus) : Qt::FocusPolicy(p & ~Qt::TabFocus));
+        b->setFocusPolicy(anyStop || b == chosen ? Qt::FocusPolicy(p | Qt::TabFocus)
+                                                 : Qt::FocusPolicy(p & ~Qt::TabFocus));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "FocusOption.h"
+#include "OptionButton.h"
 #include "JobModePictures.h"
 #include "SettingPageFixture.h"
 #include "frmJob.h"
@@ -113,7 +113,7 @@ private slots:
         JobPage p(other);
         QCOMPARE(p.selected(), other);
         QCOMPARE(p.page->SelectedJobMode, other);
-        FocusOption* option = p.page->Option1[element];
+        OptionButton* option = p.page->Option1[element];
         switch (way) {
         case Way::Click: QTest::mouseClick(option, Qt::LeftButton); break;
         case Way::Code: option->setFocus(Qt::OtherFocusReason); break;
@@ -148,6 +148,31 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.page->Command2);
         QCOMPARE(p.page->Label1->text(), QStringLiteral("Mode 0:"));
         QCOMPARE(p.page->SelectedJobMode, 0);
+    }
+
+    // Tab comes back into the group at the mode shown, and a mode the user cannot pick leaves
+    // both visible options within reach.
+    void tabEntersTheGroupAtTheShownMode_data() {
+        QTest::addColumn<int>("cell93");
+        QTest::addColumn<int>("entered");
+        QTest::newRow("Mode 0") << 0 << 0;
+        QTest::newRow("Mode 1") << 2 << 2;
+        QTest::newRow("hidden 3") << 3 << 2;
+        QTest::newRow("no mode") << 9 << 2;
+    }
+    void tabEntersTheGroupAtTheShownMode() {
+        QFETCH(int, cell93);
+        QFETCH(int, entered);
+        JobPage p(cell93);
+        p.page->Command1->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(p.page->Command1, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), p.page->Option1[entered]);
+        QCOMPARE(p.selected(), entered);
+        QCOMPARE(p.page->SelectedJobMode, entered);
+        // The arrow keys reach the other one.
+        QTest::keyClick(p.page->Option1[entered], entered == 2 ? Qt::Key_Left : Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), p.page->Option1[2 - entered]);
+        QCOMPARE(p.page->SelectedJobMode, 2 - entered);
     }
 
     void acceptStoresTheChosenMode_data() {
@@ -185,6 +210,27 @@ private slots:
         QCOMPARE(p.page->SelectedJobMode, 0);
         p.accept();
         QCOMPARE(p.cells()[93], 0);
+    }
+
+    void activationOverridesTheFocusLeftOnAnOption_data() {
+        QTest::addColumn<int>("cell93");
+        QTest::addColumn<int>("selected"); // -1 for none
+        QTest::newRow("hidden 3") << 3 << 3;
+        QTest::newRow("no mode") << 9 << -1;
+        QTest::newRow("Mode 0") << 0 << 0;
+    }
+    void activationOverridesTheFocusLeftOnAnOption() {
+        QFETCH(int, cell93);
+        QFETCH(int, selected);
+        JobPage p(2);
+        QTest::mouseClick(p.page->Option1[2], Qt::LeftButton);
+        // Another page writes the cell meanwhile.
+        p.cells().set(93, cell93);
+        p.visitAnotherAndComeBack();
+        QCOMPARE(p.selected(), selected);
+        QCOMPARE(p.page->SelectedJobMode, cell93);
+        p.accept();
+        QCOMPARE(p.cells()[93], cell93);
     }
 
     void defaultChoosesMode0_data() {
