@@ -92,7 +92,7 @@ const char* const Ean8Captions[3] = {
 
 void frmBarcode::buildEanUpcTabs() {
     // RSS-14 stores its cell as a whole: the bits no box shows become 0.
-    m_tabs[RssTab].constant(RssCell, 0xFF, 0);
+    m_tabs[RssTab].constant(RssCell, 0x1F, 0);
 
     std::array<std::vector<QWidget*>, TabCount> dependents;
     std::array<QAbstractButton*, TabCount> enableBoxes{};

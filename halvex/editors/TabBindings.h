@@ -83,9 +83,7 @@ public:
     // selected (with neither, every field of the group becomes 0).
     TabBindings& fieldOptions(std::vector<FieldsOption> options, QAbstractButton* factory,
                               QAbstractButton* fallback);
-    // Bits that no control shows: Accept writes `value` into the bits of `mask` in `cell`. With
-    // mask 0xFF, declared before the boxes of that cell, it resets the cell so that their store
-    // replaces the whole cell.
+    // Bits that no control shows: Accept writes `value` into the bits of `mask` in `cell`.
     TabBindings& constant(int cell, int mask, int value);
     // Hand-written steps at this place of the order.
     TabBindings& custom(CustomSteps steps);

@@ -186,6 +186,27 @@ private slots:
                 QCOMPARE(item->role(), QAccessible::Button);
                 QCOMPARE(item->text(QAccessible::Name), menu->itemCaption(g, i));
             }
+        // Besides "press" an item or header offers at most the focus: no leftover action (such
+        // as the toolkit's "toggle") that changes its mark without opening anything.
+        QSignalSpy clicks(menu, &VerticalMenu::ItemClick);
+        for (int g = 1; g <= menu->groupCount(); ++g)
+            for (int i = 0; i <= menu->itemCount(g); ++i) {
+                QAbstractButton* b = i == 0 ? menu->groupButton(g) : menu->itemButton(g, i);
+                QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(b)->actionInterface();
+                QVERIFY(actions);
+                QVERIFY2(actions->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                         qPrintable(b->text()));
+                const bool marked = b->isChecked();
+                for (const QString& name : actions->actionNames()) {
+                    if (name == QAccessibleActionInterface::pressAction()) continue;
+                    QVERIFY2(name == QAccessibleActionInterface::setFocusAction(), qPrintable(b->text() + ": " + name));
+                    actions->doAction(name);
+                    QCOMPARE(b->isChecked(), marked);
+                    QCOMPARE(menu->MenuItemCurrent(), 0);
+                }
+            }
+        QCOMPARE(clicks.count(), 0);
+
         // A disabled item offers no press, and a press then does nothing.
         QSignalSpy spy(menu, &VerticalMenu::ItemClick);
         menu->itemButton(2, 1)->setEnabled(false);
