@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QThread>
 
@@ -16,6 +17,24 @@ namespace hvx::test {
 
 namespace {
 QString logPath(const QTemporaryDir& dir) { return dir.filePath(QStringLiteral("frames.log")); }
+
+// The kernel hands out the number of a pseudo-terminal again as soon as it is free, and a test
+// process closing its port frees the device a moment before its serial-port lock file goes. A
+// test in another process that gets the same number in that moment would find its port "in
+// use"; so wait, briefly, until no lock names the device.
+void waitUntilNoLockNames(const QString& device) {
+    QString name = device;
+    if (name.startsWith(QLatin1String("/dev/"))) name.remove(0, 5);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QStringList dirs = {QStringLiteral("/var/lock"), QStringLiteral("/run/lock"), QStringLiteral("/tmp"),
+                              QStringLiteral("/var/tmp")};
+    QElapsedTimer t;
+    t.start();
+    for (const QString& dir : dirs) {
+        const QString lock = dir + QStringLiteral("/LCK..") + name;
+        while (QFileInfo::exists(lock) && t.elapsed() < 3000) QThread::msleep(5);
+    }
+}
 } // namespace
 
 Simulator::Simulator(const QStringList& arguments, int comNumber) : m_com(comNumber) {
@@ -42,6 +61,7 @@ Simulator::Simulator(const QStringList& arguments, int comNumber) : m_com(comNum
         return;
     }
     m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    waitUntilNoLockNames(m_device);
 
     const QString conf = m_dir.filePath(QStringLiteral("hvx/ports.conf"));
     QDir().mkpath(QFileInfo(conf).path());
