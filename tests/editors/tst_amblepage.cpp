@@ -220,7 +220,9 @@ private slots:
         for (int k : Visible) {
             QTest::mouseClick(page->Text1[k], Qt::LeftButton);
             QVERIFY(!page->Text1[k]->hasFocus());
+            // Each key on its own: a Backspace after a typed digit would hide the digit.
             QTest::keyClicks(page->Text1[k], QStringLiteral("7"));
+            QCOMPARE(page->Text1[k]->text(), QStringLiteral("&H41"));
             QTest::keyClick(page->Text1[k], Qt::Key_Backspace);
             QCOMPARE(page->Text1[k]->text(), QStringLiteral("&H41"));
         }
