@@ -323,6 +323,8 @@ private slots:
                                                          << "42" << 0 << "5" << none << "42";
         QTest::newRow("key in a box not full yet") << int(Key) << "41"
                                                    << "4" << 0 << "1" << none << "41";
+        QTest::newRow("key in a duplicate box not full yet") << int(Key) << "4"
+                                                             << "4" << 0 << "1" << none << "41";
         QTest::newRow("lower-case becomes upper-case") << int(Key) << "50"
                                                        << "" << 0 << "0f" << none << "0F";
         QTest::newRow("refused key") << int(Key) << "50"
