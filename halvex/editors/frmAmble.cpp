@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QValidator>
 #include <functional>
 
 namespace hvx {
@@ -34,6 +35,15 @@ protected:
         event->accept();
         mouseDown(event->button());
     }
+};
+
+// Refuses every text offered from outside the program. The boxes are read-only, but an
+// assistive tool setting a line edit's value goes through its validator, not its read-only
+// flag; the program's own setText passes no validator.
+class NoOutsideText : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString&, int&) const override { return Invalid; }
 };
 
 // A label at its place; a point size above 0 makes it bold at that size.
@@ -72,6 +82,7 @@ frmAmble::frmAmble(QWidget* parent) : Form(QStringLiteral("frmAmble"), parent, t
         box->setObjectName(QStringLiteral("Text1_%1").arg(k));
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
+        box->setValidator(new NoOutsideText(box));
         box->setGeometry(place.adjusted(2, 2, -2, -2));
         Text1[k] = box;
 

@@ -225,6 +225,11 @@ private slots:
             QCOMPARE(page->Text1[k]->text(), QStringLiteral("&H41"));
             QTest::keyClick(page->Text1[k], Qt::Key_Backspace);
             QCOMPARE(page->Text1[k]->text(), QStringLiteral("&H41"));
+            // Nor can an assistive tool write into a box.
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(page->Text1[k]);
+            QVERIFY(a);
+            a->setText(QAccessible::Value, QStringLiteral("&H7E"));
+            QCOMPARE(page->Text1[k]->text(), QStringLiteral("&H41"));
         }
         // Tab goes from button to button, then to "Accept" and "Default".
         page->Preamble[0]->setFocus();

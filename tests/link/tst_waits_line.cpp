@@ -25,6 +25,10 @@ namespace {
 
 // Far below every limit below, far above any scheduling delay.
 constexpr int kSoonMs = 100;
+// The waits count seconds since midnight in single precision:
+// late in the day a reading is only good to about 8 ms, so a wait may end that much
+// before its limit by the test's finer clock.
+constexpr double kClockGrainMs = 20;
 constexpr double kLongLimitSeconds = 20.0;
 
 // Counts the events it is sent, and notes when the first came.
@@ -144,7 +148,7 @@ private slots:
         const bool came = line.wait(responsive, limit, 5);
         const qint64 ms = waited.elapsed();
         QVERIFY(!came);
-        QVERIFY2(ms >= limit * 1000 - 2, qPrintable(QString::number(ms)));
+        QVERIFY2(ms >= limit * 1000 - kClockGrainMs, qPrintable(QString::number(ms)));
         QVERIFY2(ms < limit * 1000 + 3000, qPrintable(QString::number(ms)));
         QCOMPARE(line.port->readAll(), sent);
     }
@@ -186,7 +190,7 @@ private slots:
         waited.start();
         const double pause = 0.4;
         line.wait(responsive, pause, 0);
-        QVERIFY2(waited.elapsed() >= pause * 1000 - 2, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY2(waited.elapsed() >= pause * 1000 - kClockGrainMs, qPrintable(QString::number(waited.elapsed())));
         QVERIFY_THROWS_EXCEPTION(SerialError, line.port->readAll());
     }
 
@@ -213,7 +217,7 @@ private slots:
             QCoreApplication::processEvents();
             QCOMPARE(receiver.handled, 1);
         }
-        QVERIFY2(ended >= limit * 1000 - 2, qPrintable(QString::number(ended)));
+        QVERIFY2(ended >= limit * 1000 - kClockGrainMs, qPrintable(QString::number(ended)));
     }
 };
 
