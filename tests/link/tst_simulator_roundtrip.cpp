@@ -268,7 +268,8 @@ private slots:
     void portOfARunningSimulator() {
         Simulator sim({}, 3);
         QVERIFY2(sim.started(), qPrintable(sim.error()));
-        QCOMPARE(PortMap().deviceFor(3), std::optional<QString>(sim.devicePath()));
+        QCOMPARE(PortMap().deviceFor(3), std::optional<QString>(sim.mappedPath()));
+        QCOMPARE(QFileInfo(sim.mappedPath()).symLinkTarget(), sim.devicePath());
         auto first = makeQtSerialPort(PortMap());
         first->setPortNumber(3);
         first->open();

@@ -163,7 +163,7 @@ private slots:
         f.close();
         Simulator second({QStringLiteral("--upload-file"), f.fileName()});
         QVERIFY2(second.started(), qPrintable(second.error()));
-        QSettings(conf, QSettings::IniFormat).setValue(QStringLiteral("Ports/COM1"), second.devicePath());
+        QSettings(conf, QSettings::IniFormat).setValue(QStringLiteral("Ports/COM1"), second.mappedPath());
         r.dialogs().messages.clear();
         r.dialogs().onMessage = nullptr;
         r.dialogs().answers = {MsgAnswer::No};

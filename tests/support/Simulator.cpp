@@ -44,8 +44,16 @@ Simulator::Simulator(const QStringList& arguments, int comNumber) : m_com(comNum
         m_error = QStringLiteral("no temporary folder");
         return;
     }
+    // The COM number maps to a link that goes with the simulator, never to the device itself:
+    // the kernel gives a freed pseudo-terminal's number to the next one, so a test that opened
+    // the device of a simulator that has ended would reach another test's simulator.
+    const qsizetype asked = arguments.lastIndexOf(QStringLiteral("--link"));
+    m_link = asked >= 0 && asked + 1 < arguments.size() ? arguments.at(asked + 1)
+                                                        : m_dir.filePath(QStringLiteral("com%1").arg(m_com));
+    QStringList args = arguments;
+    if (asked < 0) args << QStringLiteral("--link") << m_link;
     m_process.setProgram(QStringLiteral(HVX_BIN_DIR "/hvxsim"));
-    m_process.setArguments(arguments + QStringList{QStringLiteral("--log"), logPath(m_dir)});
+    m_process.setArguments(args + QStringList{QStringLiteral("--log"), logPath(m_dir)});
     m_process.start();
     if (!m_process.waitForStarted(5000)) {
         m_error = QStringLiteral("hvxsim did not start: %1").arg(m_process.errorString());
@@ -67,7 +75,7 @@ Simulator::Simulator(const QStringList& arguments, int comNumber) : m_com(comNum
     QDir().mkpath(QFileInfo(conf).path());
     {
         QSettings s(conf, QSettings::IniFormat);
-        s.setValue(QStringLiteral("Ports/COM%1").arg(m_com), m_device);
+        s.setValue(QStringLiteral("Ports/COM%1").arg(m_com), m_link);
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
     m_started = true;
@@ -103,12 +111,15 @@ bool Simulator::stop(int signalNumber) {
     if (m_process.state() == QProcess::NotRunning)
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     ::kill(static_cast<pid_t>(m_process.processId()), signalNumber);
-    if (!m_process.waitForFinished(5000)) {
+    bool clean = m_process.waitForFinished(5000);
+    if (!clean) {
         m_process.kill();
         m_process.waitForFinished(5000);
-        return false;
     }
-    return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    // A simulator that did not end cleanly leaves its link, pointing at a number that will be
+    // given out again.
+    if (QFileInfo(m_link).symLinkTarget() == m_device) QFile::remove(m_link);
+    return clean && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
 }
 
 QString Simulator::errorOutput() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }

@@ -17,7 +17,7 @@ namespace hvx::test {
 //     QCOMPARE(sim.frames().last(), LoginFrame("SECRET"));
 //
 // While it lives, XDG_CONFIG_HOME points at a private folder whose hvx/ports.conf maps the COM
-// number to the simulator's device; the destructor stops the simulator and restores the
+// number to a link to the simulator's device; the destructor stops the simulator and restores the
 // variable. Run one at a time. `arguments` are hvxsim's switches (see hvxsim --help).
 class Simulator {
 public:
@@ -29,6 +29,8 @@ public:
     bool started() const { return m_started; }
     QString error() const { return m_error; }
     QString devicePath() const { return m_device; }
+    // What the COM number maps to: a link to the device that goes when the simulator ends.
+    QString mappedPath() const { return m_link; }
     int comNumber() const { return m_com; }
     QString configHome() const { return m_dir.path(); }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
@@ -47,6 +49,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_device;
+    QString m_link;
     QString m_error;
     int m_com;
     bool m_started = false;
