@@ -3,7 +3,7 @@
 #include "frmBarcode.h"
 
 #include "MultiRowTab.h"
-#include "Twips.h"
+#include "PageLayout.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,28 +16,26 @@ namespace {
 
 // A captioned control placed in twips.
 template <class T>
-T* placed(QWidget* parent, const QString& name, const char* caption, int left, int top, int width, int height = 300) {
+T* captioned(QWidget* parent, const QString& name, const char* caption, int left, int top, int width, int height = 300) {
     auto* w = new T(QString::fromLatin1(caption), parent);
-    w->setObjectName(name);
-    w->setGeometry(tw(left), tw(top), tw(width), tw(height));
-    return w;
+    return placed(w, name, left, top, width, height);
 }
 
 } // namespace
 
 void frmBarcode::buildSymbologyTabs() {
     const auto frame = [this](int tab, const char* name, const char* caption, int left, int top, int width, int height) {
-        return placed<QGroupBox>(SSTab1->page(tab), QString::fromLatin1(name), caption, left, top, width, height);
+        return captioned<QGroupBox>(SSTab1->page(tab), QString::fromLatin1(name), caption, left, top, width, height);
     };
     const auto check1 = [this](int i, QWidget* parent, const char* caption, int left, int top, int width) {
-        return Check1[i] = placed<QCheckBox>(parent, QStringLiteral("Check1_%1").arg(i), caption, left, top, width);
+        return Check1[i] = captioned<QCheckBox>(parent, QStringLiteral("Check1_%1").arg(i), caption, left, top, width);
     };
     const auto check2 = [this](int i, int tab, const char* caption, int left, int top, int width) {
         return makeCheck2(i, tab, QString::fromLatin1(caption), left, top, width);
     };
     const auto option = [](auto& array, const char* name, int i, QWidget* parent, const char* caption, int left,
                            int top, int width) {
-        return array[i] = placed<QRadioButton>(parent, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i), caption,
+        return array[i] = captioned<QRadioButton>(parent, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i), caption,
                                                left, top, width);
     };
     // Tab moves through a tab's controls as they are laid out, then to its two buttons.

@@ -9,6 +9,7 @@
 #include "Frames.h"
 #include "SafeWrite.h"
 #include "SerialPort.h"
+#include "PageLayout.h"
 #include "Twips.h"
 #include "UploadConversion.h"
 #include "UserStore.h"
@@ -55,10 +56,6 @@ struct PageGone {};
 struct CommandFailure {
     QString description;
 };
-
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(tw(left), tw(top), tw(width), tw(height));
-}
 
 template <class W> W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));

@@ -7,6 +7,7 @@
 #include "Docking.h"
 #include "Frames.h"
 #include "Numbers.h"
+#include "PageLayout.h"
 #include "Twips.h"
 #include "Waits.h"
 
@@ -48,10 +49,6 @@ class BarPaintingHeld {
   private:
     QWidget* m_widget;
 };
-
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(tw(left), tw(top), tw(width), tw(height));
-}
 
 QRadioButton* option(QWidget* frame, const QString& caption, int left, int top) {
     auto* b = new QRadioButton(caption, frame);
