@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace hvx {
@@ -27,6 +29,7 @@ MDIfrmMain::MDIfrmMain() : Form(QStringLiteral("MDIfrmMain")), m_client(new QWid
     m_client->setGeometry(rect());
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_pressMovesFocus) return;
         if (Form* child = childOf(now)) setActiveChild(child);
     });
 }
@@ -130,17 +133,41 @@ void MDIfrmMain::keyPressEvent(QKeyEvent* e) {
 }
 
 bool MDIfrmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Show && watched->isWidgetType()) {
+        const auto* shown = static_cast<QWidget*>(watched);
+        if (shown->isWindow() && shown->isModal()) ++m_modalShows;
+        return false;
+    }
+    if (e->type() != QEvent::MouseButtonPress) return false;
+    const auto* press = static_cast<QMouseEvent*>(e);
+    if (watched->isWindowType()) {
+        if (m_windowPresses.size() >= 16) m_windowPresses.removeFirst();
+        m_windowPresses.append({press->timestamp(), m_modalShows});
+        return false;
+    }
+    if (!watched->isWidgetType()) return false;
+    // The toolkit gives a clicked control the focus before the press reaches it.
+    quint64 modalsBefore = m_modalShows;
+    if (press->timestamp() != 0)
+        for (const auto& [timestamp, modals] : std::as_const(m_windowPresses))
+            if (timestamp == press->timestamp()) modalsBefore = modals;
     // A click into the panel or a page makes it the active child, also where nothing takes
     // the focus (the empty background page).
-    if (e->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        auto* clicked = static_cast<QWidget*>(watched);
-        if (Form* child = childOf(clicked)) {
-            child->raise();
-            setActiveChild(child);
-            // The active child holds the focus, also where the click gives it to no control.
-            if (!(clicked->focusPolicy() & Qt::ClickFocus) && !child->isAncestorOf(QApplication::focusWidget()))
-                child->setFocus(Qt::MouseFocusReason);
-        }
+    auto* clicked = static_cast<QWidget*>(watched);
+    Form* child = childOf(clicked);
+    // The active child holds the focus, also where the click gives it to no control.
+    if (child && !(clicked->focusPolicy() & Qt::ClickFocus) && !child->isAncestorOf(QApplication::focusWidget())) {
+        // Which child is active is settled below, once it is known whether the click stands.
+        const QScopedValueRollback moving(m_pressMovesFocus, true);
+        child->setFocus(Qt::MouseFocusReason);
+    }
+    // A message that leaving a box showed took the release of this press with it: the click
+    // is cancelled, so the control is not left drawn pressed, waiting for a release, and the
+    // page that kept the focus stays the active one.
+    if (m_modalShows != modalsBefore) return true;
+    if (child) {
+        child->raise();
+        setActiveChild(child);
     }
     return false;
 }

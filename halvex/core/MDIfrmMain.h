@@ -1,6 +1,8 @@
 #pragma once
 #include "Form.h"
 
+#include <QList>
+#include <QPair>
 #include <QPointer>
 
 namespace hvx {
@@ -52,6 +54,12 @@ private:
 
     QWidget* m_client;
     QPointer<Form> m_active;
+    // Modal windows shown so far, and how many there were when the window system delivered
+    // each of the last presses (a newer one can come in a modal box while an older one is still
+    // on its way): a press during which one showed is stale by the time it reaches its widget.
+    quint64 m_modalShows = 0;
+    QList<QPair<quint64, quint64>> m_windowPresses; // timestamp, modal windows shown then
+    bool m_pressMovesFocus = false;
 };
 
 } // namespace hvx

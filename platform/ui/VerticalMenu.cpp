@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -44,8 +45,14 @@ public:
             QAccessibleWidget::doAction(name);
             return;
         }
-        // Nothing may follow: the item may end the program.
-        item()->click();
+        // Answered at once, the click runs just after: an item's command may open a modal box,
+        // and the assistive tool must not wait for its answer. Nothing may follow the click:
+        // the item may end the program.
+        QMetaObject::invokeMethod(
+            item(), [item = QPointer<QAbstractButton>(item())] {
+                if (item && item->isEnabled()) item->click();
+            },
+            Qt::QueuedConnection);
     }
 
 private:
@@ -83,6 +90,9 @@ int VerticalMenu::addGroup(const QString& caption) {
     g.area->setWidgetResizable(true);
     g.area->setFrameShape(QFrame::StyledPanel);
     g.area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The items take the focus, not the area that holds them: Tab goes from a header straight
+    // to its first item.
+    g.area->setFocusPolicy(Qt::NoFocus);
     g.itemsPanel = new QWidget;
     g.itemsPanel->setBackgroundRole(QPalette::Base);
     g.itemsPanel->setAutoFillBackground(true);

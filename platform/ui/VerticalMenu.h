@@ -18,7 +18,8 @@ namespace hvx {
 //
 // From the keyboard Tab, Up and Down move the focus over the headers and the open group's
 // items, and Space, Enter or Return act as a click. Assistive tools see the items as buttons
-// named by their captions whose "press" acts as a click.
+// named by their captions whose "press" answers at once and clicks the item just after, as the
+// toolkit's own buttons do.
 class VerticalMenu : public QWidget {
     Q_OBJECT
 public:

@@ -88,6 +88,8 @@ Outcome choose(const QString& means, int group, int item, const QString& pageNam
             actions->actionNames().contains(QAccessibleActionInterface::toggleAction()))
             return failed(o, "item has no press action");
         actions->doAction(QAccessibleActionInterface::pressAction());
+        // The click runs just after the press is answered.
+        if (!QTest::qWaitFor([&] { return !spy.isEmpty(); })) return failed(o, "the press clicked nothing");
     } else {
         header->setFocus(Qt::TabFocusReason);
         QTest::keyClick(header, Qt::Key_Space);
@@ -173,6 +175,55 @@ private slots:
         // Walking opens nothing.
         QVERIFY(menu->isGroupOpen(2));
         QCOMPARE(menu->MenuItemCurrent(), 0);
+    }
+
+    // Tab goes from a header to the first item of its open group, or to the next header when
+    // the group is closed; nothing between takes the focus.
+    void tabFromAHeaderReachesTheOpenGroupsItems() {
+        TestApp t;
+        MDIfrmMain* main = startMainWindow(t.app());
+        QVERIFY(main);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        VerticalMenu* menu = menuPanel(t.app())->VerticalMenu1;
+        QTest::mouseClick(menu->groupButton(2), Qt::LeftButton);
+        QVERIFY(menu->isGroupOpen(2));
+        const QList<QAbstractButton*> forward{menu->groupButton(1), menu->groupButton(2), menu->itemButton(2, 1),
+                                              menu->itemButton(2, 2), menu->itemButton(2, 3), menu->groupButton(3),
+                                              menu->groupButton(4)};
+        forward.first()->setFocus(Qt::TabFocusReason);
+        for (qsizetype k = 1; k < forward.size(); ++k) {
+            QTest::keyClick(focused(menu), Qt::Key_Tab);
+            QVERIFY2(focused(menu) == forward[k],
+                     qPrintable(QStringLiteral("step %1: %2").arg(k).arg(focused(menu) ? focused(menu)->objectName() : "none")));
+        }
+        for (qsizetype k = forward.size() - 2; k >= 0; --k) {
+            QTest::keyClick(focused(menu), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(focused(menu), forward[k]);
+        }
+        QCOMPARE(menu->MenuItemCurrent(), 0);
+    }
+
+    // An item's press is answered before its command's dialog is: an assistive tool never
+    // waits for the user's answer.
+    void pressAnswersBeforeTheCommandsDialog() {
+        TestApp t;
+        MDIfrmMain* main = startMainWindow(t.app());
+        QVERIFY(main);
+        VerticalMenu* menu = menuPanel(t.app())->VerticalMenu1;
+        QTest::mouseClick(menu->groupButton(1), Qt::LeftButton);
+        bool answered = false;
+        bool answeredWhenShown = false;
+        t.dialogs.onMessage = [&](const ShownMessage&) { answeredWhenShown = answered; };
+        // File > Open: the open dialog is cancelled, which shows "File not opened ! ".
+        QAccessibleInterface* open = QAccessible::queryAccessibleInterface(menu->itemButton(1, 2));
+        open->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        answered = true;
+        QCOMPARE(t.dialogs.fileDialogs.size(), 0);
+        QTRY_COMPARE(t.dialogs.texts(), QStringList{QStringLiteral("File not opened ! ")});
+        QVERIFY(answeredWhenShown);
+        QCOMPARE(t.dialogs.fileDialogs.size(), 1);
+        QCOMPARE(menu->MenuItemCurrent(), 2);
     }
 
     void itemsAreButtonsNamedByTheirCaptions() {

@@ -593,6 +593,86 @@ private slots:
         expected.set(15, 7);
         compareImages(saved, expected);
     }
+
+    // A click that leaves a duplicate box is stopped by the message on its press; the message
+    // takes the press's release with it, as the window system does while a box is open. The
+    // click is cancelled: the control is not left pressed and runs nothing; one more click does.
+    void aClickStoppedByTheDuplicateMessageIsCancelled_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("menu item General Parameter") << QStringLiteral("menu");
+        QTest::newRow("the tab's Accept") << QStringLiteral("accept");
+    }
+    void aClickStoppedByTheDuplicateMessageIsCancelled() {
+        QFETCH(QString, target);
+        TestApp t;
+        registerCoreForms(t.app().forms);
+        registerEditorForms(t.app().forms);
+        MDIfrmMain* main = openMainWindow(t.app());
+        QVERIFY(main);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        clickMenu(t.app(), 2, 1);
+        auto* f = qobject_cast<frmBarcode*>(t.app().forms.loaded(QStringLiteral("frmBarcode")));
+        QVERIFY(f && f->isVisible());
+        QTest::mouseClick(f->SSTab1, Qt::LeftButton, {}, f->SSTab1->tabRect(Tab).center());
+        VerticalMenu* menu = menuPanel(t.app())->VerticalMenu1;
+        QAbstractButton* button =
+            target == QLatin1String("menu") ? menu->itemButton(2, 2) : static_cast<QAbstractButton*>(f->Command1[Tab]);
+        const SettingsImage before = t.state().SettingCells;
+
+        for (int entry : {0, 5}) check(*f, entry)->setChecked(true);
+        QTest::mouseClick(f->TB[0], Qt::LeftButton);
+        QTest::keyClicks(f->TB[0], QStringLiteral("41"));
+        QTest::mouseClick(f->TB[5], Qt::LeftButton);
+        QTest::keyClicks(f->TB[5], QStringLiteral("41"));
+        QVERIFY(f->TB[5]->hasFocus());
+
+        // The press and release go through the window system, as the user's do.
+        QWindow* window = main->windowHandle();
+        const QPoint at = button->mapTo(main, button->rect().center());
+        bool boxShown = false;
+        t.dialogs.onMessage = [&](const ShownMessage& m) {
+            QMessageBox box(QMessageBox::Warning, QString(), m.text, QMessageBox::Ok, main);
+            QTimer::singleShot(0, &box, [&] {
+                boxShown = box.isVisible();
+                QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+                box.accept();
+            });
+            box.exec();
+            main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(main));
+        };
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        t.dialogs.onMessage = {};
+        QVERIFY(boxShown);
+        QCOMPARE(t.dialogs.texts(), QStringList{Duplicate});
+
+        QVERIFY(!button->isDown());
+        QCOMPARE(f->TB[5]->text(), QString());
+        QTRY_VERIFY(f->TB[5]->hasFocus());
+        // The page was not left: what the user put in and did not accept yet is still there.
+        QVERIFY(check(*f, 0)->isChecked() && check(*f, 5)->isChecked());
+        QCOMPARE(f->TB[0]->text(), QStringLiteral("41"));
+        QCOMPARE(main->activeChild(), f);
+        QVERIFY(!t.app().forms.isLoaded(QStringLiteral("frmParameter")));
+        compareImages(t.state().SettingCells, before);
+
+        // The next click is an ordinary one.
+        QTest::mouseClick(window, Qt::LeftButton, {}, at);
+        QVERIFY(!button->isDown());
+        if (target == QLatin1String("menu")) {
+            Form* page = t.app().forms.loaded(QStringLiteral("frmParameter"));
+            QVERIFY(page && page->isVisible());
+            QCOMPARE(main->activeChild(), page);
+            QVERIFY(menu->itemButton(2, 2)->isChecked());
+        } else {
+            QCOMPARE(t.dialogs.texts(), (QStringList{Duplicate, QStringLiteral("O.K. ")}));
+            SettingsImage expected = before;
+            expected.set(67, 0x41);
+            expected.set(64, 0);
+            compareImages(t.state().SettingCells, expected);
+        }
+    }
 };
 
 QTEST_MAIN(TestCodeIdTab)
