@@ -176,6 +176,11 @@ int MultiRowTab::tabAt(const QPoint& pos) const {
     return -1;
 }
 
+QRect MultiRowTab::captionRect(int tab) const {
+    // Long captions wrap onto a second line, which needs all of a low row's height.
+    return tabRect(tab).adjusted(4, 0, -4, 0);
+}
+
 QRect MultiRowTab::paneRect() const {
     const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
     const int top = qMax(0, rowCount() * m_tabHeight - overlap);
@@ -194,7 +199,7 @@ void MultiRowTab::paintEvent(QPaintEvent*) {
     frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
 
-    for (int i = 0; i < tabCount(); ++i) {
+    const auto paintTab = [&](int i) {
         const int column = i % m_tabsPerRow;
         const int lastColumn = qMin(m_tabsPerRow, tabCount() - (i - column)) - 1;
         QStyleOptionTab opt;
@@ -202,6 +207,8 @@ void MultiRowTab::paintEvent(QPaintEvent*) {
         opt.rect = tabRect(i);
         opt.shape = QTabBar::RoundedNorth;
         opt.row = i / m_tabsPerRow;
+        // The tabs stand on the pane's frame, as those of a QTabWidget do.
+        opt.features |= QStyleOptionTab::HasFrame;
         if (lastColumn == 0) opt.position = QStyleOptionTab::OnlyOneTab;
         else if (column == 0) opt.position = QStyleOptionTab::Beginning;
         else if (column == lastColumn) opt.position = QStyleOptionTab::End;
@@ -214,19 +221,27 @@ void MultiRowTab::paintEvent(QPaintEvent*) {
             opt.state |= QStyle::State_Selected;
             if (hasFocus()) opt.state |= QStyle::State_HasFocus;
         }
+        // A style draws the chosen tab on downwards to meet the pane, relying on the tab bar's
+        // edge to stop it; here that edge is the row's, or it would run over the rows and pane.
+        p.save();
+        p.setClipRect(QRect(0, opt.rect.top(), width(), m_tabHeight));
         style()->drawControl(QStyle::CE_TabBarTabShape, &opt, &p, this);
 
-        // Long captions wrap onto more lines, as the tabs are narrow.
-        const QRect textRect = opt.rect.adjusted(4, 3, -4, -3);
+        const QRect textRect = captionRect(i);
         style()->drawItemText(&p, textRect, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(),
                               m_captions[i], QPalette::WindowText);
         if (i == m_current && hasFocus()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
-            focus.rect = textRect;
+            focus.rect = textRect.adjusted(0, 3, 0, -3); // clear of the tab's edges
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
         }
-    }
+        p.restore();
+    };
+    // The chosen tab last, as a tab bar does, so that no neighbour paints over its edges.
+    for (int i = 0; i < tabCount(); ++i)
+        if (i != m_current) paintTab(i);
+    if (m_current < tabCount()) paintTab(m_current);
 }
 
 void MultiRowTab::mousePressEvent(QMouseEvent* event) {

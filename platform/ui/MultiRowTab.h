@@ -42,6 +42,8 @@ public:
     // Where a tab stands, and which tab stands at a point (-1 for none).
     QRect tabRect(int tab) const;
     int tabAt(const QPoint& pos) const;
+    // Where a tab's caption is drawn, centred and word-wrapped; nothing of it shows outside.
+    QRect captionRect(int tab) const;
     // The area below the rows of tabs.
     QRect paneRect() const;
 

@@ -3,6 +3,8 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -187,6 +189,62 @@ private slots:
         QCOMPARE(spy.count(), expected == from ? 0 : 1);
         QVERIFY(tabs.page(expected)->isVisible());
         QCOMPARE(tab->state().selected, expected == pressed);
+    }
+
+    // The style draws a chosen tab on downwards to meet the pane; nothing of that may reach past
+    // its own row, whichever row it stands in.
+    void thePaneBelowTheRowsIsOneColourWhicheverTabIsChosen_data() {
+        QTest::addColumn<int>("tab");
+        for (int t : {0, 4, 6, 10, 16, 17}) QTest::addRow("tab %d", t) << t;
+    }
+    void thePaneBelowTheRowsIsOneColourWhicheverTabIsChosen() {
+        QFETCH(int, tab);
+        // The barcode page's control, without the controls that stand on its pages.
+        test::BarcodePage p;
+        const MultiRowTab* real = p.page->SSTab1;
+        MultiRowTab tabs(real->tabCount(), real->tabsPerRow());
+        for (int t = 0; t < tabs.tabCount(); ++t) tabs.setTabCaption(t, real->tabCaption(t));
+        tabs.setTabHeight(real->tabHeight());
+        tabs.resize(real->size());
+        tabs.setTab(tab);
+        const QImage image = tabs.grab().toImage();
+
+        const QRect pane = tabs.paneRect();
+        const int rowsBottom = tabs.rowCount() * tabs.tabHeight();
+        QVERIFY(pane.top() < rowsBottom);
+        // Inside the frame's outline and its inner highlight; deeper than a row-3 tab reaches.
+        const QRect inside(pane.left() + 2, rowsBottom, pane.width() - 4, qMin(4 * tabs.tabHeight(), pane.bottom() - 3 - rowsBottom));
+        const QRgb paneColour = image.pixel(inside.center().x(), pane.bottom() - 8);
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                QVERIFY2(image.pixel(x, y) == paneColour,
+                         qPrintable(QStringLiteral("pane pixel %1,%2 is %3, not %4")
+                                        .arg(x).arg(y).arg(image.pixel(x, y), 8, 16).arg(paneColour, 8, 16)));
+
+        // The frame's top line runs unbroken but where a chosen tab of the last row joins the pane.
+        const QRect chosen = tabs.tabRect(tab);
+        const bool joins = tab / tabs.tabsPerRow() == tabs.rowCount() - 1;
+        const QRgb line = image.pixel(joins && chosen.left() < 10 ? pane.right() - 4 : pane.left() + 4, pane.top());
+        for (int x = pane.left() + 4; x <= pane.right() - 4; ++x) {
+            if (joins && x >= chosen.left() - 1 && x <= chosen.right() + 1) continue;
+            QVERIFY2(image.pixel(x, pane.top()) == line, qPrintable(QStringLiteral("frame line broken at %1").arg(x)));
+        }
+        // As on a QTabWidget, the chosen tab's foot has the pane's colour.
+        QCOMPARE(image.pixel(chosen.left() + 2, chosen.bottom() - 1), paneColour);
+    }
+
+    // Captions of two lines fill the low rows of the barcode page; none may lose a line's foot.
+    void everyCaptionOfTheBarcodePageShowsWhole() {
+        test::BarcodePage p;
+        const MultiRowTab* tabs = p.page->SSTab1;
+        const QFontMetrics metrics(tabs->font());
+        for (int t = 0; t < tabs->tabCount(); ++t) {
+            const QRect caption = tabs->captionRect(t);
+            QVERIFY(tabs->tabRect(t).contains(caption));
+            const QRect text = metrics.boundingRect(caption, Qt::AlignCenter | Qt::TextWordWrap, tabs->tabCaption(t));
+            QVERIFY2(caption.contains(text), qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3")
+                                                            .arg(tabs->tabCaption(t)).arg(text.height()).arg(caption.height())));
+        }
     }
 
     // On the barcode page a press or a key shows the tab as a click on it does.
