@@ -1,10 +1,8 @@
 #include "SafeWrite.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QSaveFile>
 
-#include <filesystem>
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -16,29 +14,24 @@ bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* 
         if (error) *error = why;
         return false;
     };
-    // Through a link the file it points at is replaced, and the link stays.
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    const QString targetPath = canonical.isEmpty() ? path : canonical;
-    const QFileInfo target(targetPath);
-    if (target.isDir()) return fail(QStringLiteral("%1 is a folder").arg(path));
-    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!tmp.open()) return fail(QStringLiteral("Cannot create %1: %2").arg(path, tmp.errorString()));
-    bool ok = tmp.write(bytes) == bytes.size() && tmp.flush();
+    // QSaveFile would put a regular file in the place of a device or a FIFO, even behind a link.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return fail(QStringLiteral("%1 is not a regular file").arg(path));
+    // It refuses an existing file the user may not write, and writes through a link to the
+    // file the link leads to.
+    QSaveFile file(path);
+    // Unbuffered: a short write shows in write()'s result, where a buffered one would be lost
+    // at commit() and the cut file taken for a whole one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
+    bool ok = file.write(bytes) == bytes.size();
 #ifdef Q_OS_UNIX
-    ok = ok && ::fsync(tmp.handle()) == 0;
+    ok = ok && ::fsync(file.handle()) == 0;
 #endif
-    if (!ok) return fail(QStringLiteral("Cannot write %1: %2").arg(path, tmp.errorString()));
-    // The new file gets the old one's permissions, or the usual ones for a new file.
-    const QFile::Permissions perms = target.exists() ? QFile(targetPath).permissions()
-                                                     : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                                        QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-    tmp.setPermissions(perms);
-    tmp.close();
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(tmp.fileName().toStdString()),
-                            std::filesystem::path(targetPath.toStdString()), ec);
-    if (ec) return fail(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(ec.message())));
-    tmp.setAutoRemove(false);
+    // Without a commit the temporary file goes with `file`.
+    if (!ok || !file.commit())
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     return true;
 }
 

@@ -40,6 +40,10 @@ std::optional<QString> askSaveName(const QString& filter) {
 
 } // namespace
 
+void ShowNotSaved(QWidget* parent) {
+    app().dialogs().message(parent, NotSaved, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Save"));
+}
+
 void FileDefault() {
     AppState& s = app().state;
     bringBaseToFront();
@@ -97,7 +101,7 @@ void FileSave() {
     bringBaseToFront();
     const auto chosen = askSaveName(SettingsFilesFilter);
     if (!chosen) {
-        say(NotSaved, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Save"));
+        ShowNotSaved(parentWindow());
         return;
     }
     if (chosen->isEmpty()) return;
@@ -109,7 +113,7 @@ void FileSave() {
         }
     } catch (const std::exception&) {
     }
-    say(NotSaved, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Save"));
+    ShowNotSaved(parentWindow());
 }
 
 void FileExit() {
@@ -129,7 +133,7 @@ void FileExit() {
                 if (SaveSettingsFile(s.SettingCells, *chosen, app().dialogs(), parentWindow()))
                     say(QStringLiteral("O.K."), MsgButtons::OK, MsgIcon::None, QStringLiteral("Save"));
                 else
-                    say(NotSaved, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Save"));
+                    ShowNotSaved(parentWindow());
             } catch (const std::exception&) {
             }
         }
@@ -153,7 +157,7 @@ bool LeavingSaveAccepted(QWidget* parent) {
                                         QStringLiteral("Save"));
                 return true;
             }
-            app().dialogs().message(parent, NotSaved, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Save"));
+            ShowNotSaved(parent);
             return false;
         } catch (const std::exception&) {
         }

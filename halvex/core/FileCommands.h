@@ -20,4 +20,7 @@ void FileExit();
 // The save offered when the main window closes: true when the window may close.
 bool LeavingSaveAccepted(QWidget* parent);
 
+// The program's own message for a save that failed: "Data not saved ! ".
+void ShowNotSaved(QWidget* parent);
+
 } // namespace hvx

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DialogService.h"
+#include "FileCommands.h"
 #include "SafeWrite.h"
 
 #include <QAction>
@@ -128,8 +129,8 @@ void Data::mnuSaveAs_Click() {
     req.setName = false;
     const std::optional<QString> name = app().dialogs().saveFile(this, m_saveDialogKey, req);
     if (!name || name->isEmpty()) return;
-    // A failure ends silently, but never at the cost of an existing file.
-    replaceFileContents(*name, text().toLatin1() + "\r\n");
+    // A failure is reported, and never costs an existing file.
+    if (!replaceFileContents(*name, text().toLatin1() + "\r\n")) ShowNotSaved(this);
 }
 
 void Data::mmuPrint_Click() {

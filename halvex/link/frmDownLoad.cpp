@@ -6,6 +6,7 @@
 #include "Data.h"
 #include "DialogService.h"
 #include "Docking.h"
+#include "FileCommands.h"
 #include "Frames.h"
 #include "SafeWrite.h"
 #include "SerialPort.h"
@@ -302,8 +303,8 @@ void frmDownLoad::SaveRawDataFile() {
     req.setName = false;
     const auto name = app().dialogs().saveFile(this, SaveDialogKey, req);
     if (!name || name->isEmpty()) return;
-    // Failures end the save without a message; an existing file stays whole when one happens.
-    replaceFileContents(*name, RcvStr + "\r\n");
+    // A failure is reported, and an existing file stays whole; the upload goes on to its end.
+    if (!replaceFileContents(*name, RcvStr + "\r\n")) ShowNotSaved(this);
 }
 
 void frmDownLoad::ConvertHeldCopy() {

@@ -1,5 +1,6 @@
 #include "FileCommands.h"
 #include "MainWindowFixture.h"
+#include "SaveTargets.h"
 #include "SettingsFile.h"
 
 #include <QDir>
@@ -407,6 +408,45 @@ private slots:
         QCOMPARE(d.request.filter, QStringLiteral("All Files (*.*)|*.*|HVX Scanner Data Files (*.msr)|*.msr"));
         QCOMPARE(d.request.filterIndex, 2);
         QCOMPARE(d.request.fileName, SaveName);
+    }
+
+    // Yes to the overwrite question does not make the save replace a file the user may not
+    // write, nor a device or a FIFO that the chosen name is or leads to.
+    void saveOverWhatMayNotBeReplaced_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("read-only file") << QStringLiteral("read-only");
+        QTest::newRow("link to a character device") << QStringLiteral("device");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+    }
+    void saveOverWhatMayNotBeReplaced() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("target.msr");
+        if (kind == "read-only") {
+            QVERIFY(writeFile(target, oldText));
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            if (overridesFileModes(target))
+                QSKIP("runs with the right to override file modes (root): a 0444 file is writable");
+        } else if (kind == "device") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), target));
+        } else {
+            QVERIFY(makeFifo(target));
+        }
+        const QString before = describePath(target);
+        TestApp t;
+        t.clock.start = SaveTime;
+        QVERIFY(startMainWindow(t.app()));
+        modifyImage(t.state());
+        t.dialogs.answers = {MsgAnswer::Yes};
+        t.dialogs.files.push_back(target);
+        clickMenu(t.app(), 1, 3);
+
+        compareMessages(t.dialogs.messages, {OverwriteQuestion, NotSavedCritical});
+        QCOMPARE(describePath(target), before);
+        QCOMPARE(describePath(QStringLiteral("/dev/null")).left(16), QStringLiteral("character device"));
+        QVERIFY(t.state().SettingsModified);
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(dir.path()).entryList(all), QStringList{"target.msr"});
     }
 };
 

@@ -3,6 +3,7 @@
 #include "Frames.h"
 #include "LinkForms.h"
 #include "MDIfrmMain.h"
+#include "SaveTargets.h"
 #include "TestApp.h"
 #include "UploadConversion.h"
 #include "Twips.h"
@@ -11,6 +12,7 @@
 #include "tst_upload_helpers.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 using namespace hvx;
 using namespace hvx::test;
@@ -288,18 +291,25 @@ private slots:
 
     void rawUploadOffersToSaveTheBytes_data() {
         QTest::addColumn<bool>("saveAnswer");
-        QTest::addColumn<int>("dialogResult"); // 0 cancelled, 1 empty name, 2 the file, 3 a folder that is missing
+        // 0 cancelled, 1 empty name, 2 the file, 3 a folder that is missing, 4 a FIFO
+        QTest::addColumn<int>("dialogResult");
+        QTest::addColumn<bool>("writeFails"); // while the save runs, no file may grow past a few bytes
         QTest::addColumn<bool>("written");
-        QTest::newRow("saved") << true << 2 << true;
-        QTest::newRow("not wanted") << false << 2 << false;
-        QTest::newRow("dialog cancelled") << true << 0 << false;
-        QTest::newRow("empty name") << true << 1 << false;
-        QTest::newRow("cannot be written") << true << 3 << false;
+        QTest::addColumn<bool>("reported"); // "Data not saved ! " comes before "Upload OK "
+        QTest::newRow("saved") << true << 2 << false << true << false;
+        QTest::newRow("not wanted") << false << 2 << false << false << false;
+        QTest::newRow("dialog cancelled") << true << 0 << false << false << false;
+        QTest::newRow("empty name") << true << 1 << false << false << false;
+        QTest::newRow("cannot be written") << true << 3 << false << false << true;
+        QTest::newRow("write fails") << true << 2 << true << false << true;
+        QTest::newRow("FIFO refused") << true << 4 << false << false << true;
     }
     void rawUploadOffersToSaveTheBytes() {
         QFETCH(bool, saveAnswer);
         QFETCH(int, dialogResult);
+        QFETCH(bool, writeFails);
         QFETCH(bool, written);
+        QFETCH(bool, reported);
         Rig r;
         // Several blocks, more than one piece of the held copy, and a short tail.
         const QByteArray stream = binaryStream(20000);
@@ -312,26 +322,40 @@ private slots:
         old.write("an older file that is replaced when the upload is saved");
         old.close();
         const QByteArray before = QByteArray("an older file that is replaced when the upload is saved");
+        const QString fifo = r.t.folder.filePath(QStringLiteral("fifo"));
+        QVERIFY(makeFifo(fifo));
         r.t.dialogs.answers = {saveAnswer ? MsgAnswer::Yes : MsgAnswer::No};
-        const QString choices[] = {QString(), QString(), path, r.t.folder.filePath(QStringLiteral("gone/raw.txt"))};
+        const QString choices[] = {QString(), QString(), path,
+                                   r.t.folder.filePath(QStringLiteral("gone/raw.txt")), fifo};
         if (dialogResult == 0)
             r.t.dialogs.files.push_back(std::nullopt);
         else
             r.t.dialogs.files.push_back(choices[dialogResult]);
         bool fullDuringQuestion = false;
+        // From the question until the next box: the save runs in between.
+        std::optional<FileSizeLimit> limit;
         r.t.dialogs.onMessage = [&](const ShownMessage& m) {
+            limit.reset();
             if (m.text == SaveQuestion) fullDuringQuestion = page->ProgressBarM->value() == page->ProgressBarM->maximum();
+            if (m.text == SaveQuestion && writeFails) limit.emplace(100);
         };
 
         r.pressOK();
+        limit.reset();
 
         QCOMPARE(r.line().writes, QList<QByteArray>({LinkCheckFrame(Blank8), DownloadFrame(Blank8)}));
-        QCOMPARE(r.t.dialogs.texts(), QStringList({SaveQuestion, UploadOk}));
+        QCOMPARE(r.t.dialogs.texts(), reported ? QStringList({SaveQuestion, NotSaved, UploadOk})
+                                               : QStringList({SaveQuestion, UploadOk}));
         QCOMPARE(r.t.dialogs.messages[0].buttons, MsgButtons::YesNo);
         QCOMPARE(r.t.dialogs.messages[0].icon, MsgIcon::Information);
         QCOMPARE(r.t.dialogs.messages[0].title, QString());
-        QCOMPARE(r.t.dialogs.messages[1].icon, MsgIcon::None);
-        QCOMPARE(r.t.dialogs.messages[1].title, QString());
+        if (reported) {
+            QCOMPARE(r.t.dialogs.messages[1].buttons, MsgButtons::OK);
+            QCOMPARE(r.t.dialogs.messages[1].icon, MsgIcon::Critical);
+            QCOMPARE(r.t.dialogs.messages[1].title, QStringLiteral("Save"));
+        }
+        QCOMPARE(r.t.dialogs.last().icon, MsgIcon::None);
+        QCOMPARE(r.t.dialogs.last().title, QString());
         QVERIFY(fullDuringQuestion);
         QCOMPARE(page->RcvStr, stream);
         if (saveAnswer) {
@@ -344,6 +368,11 @@ private slots:
         } else {
             QVERIFY(r.t.dialogs.fileDialogs.isEmpty());
         }
+        QCOMPARE(describePath(fifo), QStringLiteral("FIFO"));
+        // Nothing is left of a failed save.
+        const QStringList files =
+            QDir(r.t.folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QCOMPARE(files.filter(QStringLiteral("raw.txt")), QStringList{"raw.txt"});
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), written ? stream + "\r\n" : before);

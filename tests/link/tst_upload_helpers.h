@@ -17,6 +17,7 @@ inline const QString NoUpload =
     QStringLiteral("Communications failed to establish.   \r\nCheck physical connections and  \r\ntry again.");
 inline const QString SaveQuestion = QStringLiteral("Raw data has been uploded. Save to a file? (Y/N) ");
 inline const QString UploadOk = QStringLiteral("Upload OK ");
+inline const QString NotSaved = QStringLiteral("Data not saved ! ");
 inline const QString EraseQuestion = QStringLiteral("All data in HVX will be erased!!   \r\nAre you sure? ");
 inline const QString Erased = QStringLiteral(" No more data stored in reader. ");
 

@@ -1,5 +1,6 @@
 #include "Data.h"
 #include "LinkForms.h"
+#include "SaveTargets.h"
 #include "TestApp.h"
 
 #include <QAction>
@@ -152,25 +153,51 @@ private slots:
         QVERIFY(v.t.dialogs.messages.isEmpty());
     }
 
-    // A cancelled dialog, an empty name and a file that cannot be written end silently.
+    // A cancelled dialog and an empty name end silently; a file that cannot be created or
+    // written, or a target that may not be replaced, is reported. Nothing is written.
     void saveAsWritesNothing_data() {
         QTest::addColumn<bool>("cancelled");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("cancelled") << true << QString();
-        QTest::newRow("empty name") << false << QString();
-        QTest::newRow("no such folder") << false << QStringLiteral("/nonexistent-folder/x/report.txt");
+        QTest::addColumn<QString>("name");    // in the test's folder unless it starts with "/"
+        QTest::addColumn<bool>("writeFails"); // no file may grow past a few bytes during the save
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("cancelled") << true << QString() << false << false;
+        QTest::newRow("empty name") << false << QString() << false << false;
+        QTest::newRow("no such folder")
+            << false << QStringLiteral("/nonexistent-folder/x/report.txt") << false << true;
+        QTest::newRow("write fails") << false << QStringLiteral("report.txt") << true << true;
+        QTest::newRow("link to /dev/null") << false << QStringLiteral("null.txt") << false << true;
     }
     void saveAsWritesNothing() {
         QFETCH(bool, cancelled);
         QFETCH(QString, name);
-        const std::optional<QString> answer = cancelled ? std::nullopt : std::optional<QString>(name);
+        QFETCH(bool, writeFails);
+        QFETCH(bool, reported);
         Viewer v;
+        if (!name.isEmpty() && !name.startsWith('/')) name = v.t.folder.filePath(name);
+        if (name.endsWith("null.txt")) QVERIFY(QFile::link(QStringLiteral("/dev/null"), name));
+        const std::optional<QString> answer = cancelled ? std::nullopt : std::optional<QString>(name);
         v.data->setText(QStringLiteral("1 record(s) received"));
-        const QStringList before = QDir(v.t.folder.path()).entryList(QDir::Files);
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        const QStringList before = QDir(v.t.folder.path()).entryList(all);
+        const QString target = describePath(name);
+        const QString devNull = describePath(QStringLiteral("/dev/null"));
         v.t.dialogs.files.push_back(answer);
-        v.data->mnuSaveAs->trigger();
-        QCOMPARE(QDir(v.t.folder.path()).entryList(QDir::Files), before);
-        QVERIFY(v.t.dialogs.messages.isEmpty());
+        {
+            std::optional<FileSizeLimit> limit;
+            if (writeFails) limit.emplace(8);
+            v.data->mnuSaveAs->trigger();
+        }
+        QCOMPARE(QDir(v.t.folder.path()).entryList(all), before);
+        QCOMPARE(describePath(name), target);
+        QCOMPARE(describePath(QStringLiteral("/dev/null")), devNull);
+        if (reported) {
+            QCOMPARE(v.t.dialogs.texts(), QStringList{QStringLiteral("Data not saved ! ")});
+            QCOMPARE(v.t.dialogs.last().buttons, MsgButtons::OK);
+            QCOMPARE(v.t.dialogs.last().icon, MsgIcon::Critical);
+            QCOMPARE(v.t.dialogs.last().title, QStringLiteral("Save"));
+        } else {
+            QVERIFY(v.t.dialogs.messages.isEmpty());
+        }
         QVERIFY(!v.data->isUnloaded());
         QCOMPARE(v.data->text(), QStringLiteral("1 record(s) received"));
     }

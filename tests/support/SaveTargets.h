@@ -1,0 +1,70 @@
+#pragma once
+// What the tests of every save share: targets a save must leave alone, and writes that fail
+// for real.
+#include <QCryptographicHash>
+#include <QFile>
+#include <QString>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace hvx::test {
+
+// While one lives, no file of the process may grow beyond `limit` bytes: a write past it
+// fails for real, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) : m_oldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit small = m_saved;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int);
+};
+
+// True when this process may write `path` although its mode forbids it (root may).
+inline bool overridesFileModes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+inline bool makeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+// What stands at `path`, and through a link what the link leads to; a regular file with its
+// mode and bytes. Never opens anything but a regular file, so a FIFO cannot block it.
+inline QString describePath(const QString& path, int depth = 0) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return QStringLiteral("nothing");
+    if (S_ISLNK(st.st_mode)) {
+        const QString target = QFile::symLinkTarget(path);
+        return QStringLiteral("link to %1: %2")
+            .arg(target, depth < 8 ? describePath(target, depth + 1) : QString());
+    }
+    if (S_ISCHR(st.st_mode))
+        return QStringLiteral("character device %1,%2").arg(major(st.st_rdev)).arg(minor(st.st_rdev));
+    if (S_ISFIFO(st.st_mode)) return QStringLiteral("FIFO");
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("folder");
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("something else");
+    QFile f(path);
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    return QStringLiteral("file, mode %1, %2 bytes, md5 %3")
+        .arg(st.st_mode & 07777, 0, 8)
+        .arg(bytes.size())
+        .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
+}
+
+} // namespace hvx::test
