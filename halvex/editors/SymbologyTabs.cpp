@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace hvx {
@@ -38,16 +37,6 @@ void frmBarcode::buildSymbologyTabs() {
         return array[i] = captioned<QRadioButton>(parent, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i), caption,
                                                left, top, width);
     };
-    // Tab moves through a tab's controls as they are laid out, then to its two buttons.
-    const auto tabOrder = [this](int tab, std::initializer_list<QWidget*> controls) {
-        QWidget* previous = nullptr;
-        for (QWidget* w : controls) {
-            if (previous) setTabOrder(previous, w);
-            previous = w;
-        }
-        setTabOrder(previous, Command1[tab]);
-        setTabOrder(Command1[tab], Command2[tab]);
-    };
 
     // Tab 0: Code 39 and its Code 32 variant.
     Frame1 = frame(0, "Frame1", "Code 39", 570, 1860, 3615, 2565);
@@ -69,7 +58,6 @@ void frmBarcode::buildSymbologyTabs() {
         .box(Check1[6], 5, 0x80, false)
         .enabler(Check1[0], {Check1[1], Check1[2], Check1[3], Check1[4]})
         .enabler(Check1[5], {Check1[6]});
-    tabOrder(0, {Check1[0], Check1[1], Check1[2], Check1[3], Check1[4], Check1[5], Check1[6]});
 
     // Tab 5: Code 128. Its check digit bit says the check digit is not sent.
     check2(15, 5, "Enable", 1350, 1980, 1500);
@@ -80,7 +68,6 @@ void frmBarcode::buildSymbologyTabs() {
         .box(Check2[14], 30, 0x10, true, Sense::Inverted)
         .box(Check2[13], 11, 0x01, false)
         .enabler(Check2[15], {Check2[13], Check2[14]});
-    tabOrder(5, {Check2[15], Check2[14], Check2[13]});
 
     // Tab 6: Code 11, with one or two check characters.
     check2(16, 6, "Enable", 1290, 1950, 1500);
@@ -95,7 +82,6 @@ void frmBarcode::buildSymbologyTabs() {
         .box(Check2[17], 6, 0x02, false)
         .box(Check2[18], 30, 0x04, true)
         .enabler(Check2[16], {Check2[17], Check2[18], Frame3});
-    tabOrder(6, {Check2[16], Option1[0], Option1[1], Check2[17], Check2[18]});
 
     // Tab 7: Code 93; a set check digit bit means no check digit.
     check2(20, 7, "Enable", 1350, 1980, 1500);
@@ -104,7 +90,6 @@ void frmBarcode::buildSymbologyTabs() {
         .box(Check2[20], 3, 0x04, false)
         .box(Check2[19], 30, 0x08, true, Sense::Inverted)
         .enabler(Check2[20], {Check2[19]});
-    tabOrder(7, {Check2[20], Check2[19]});
 
     // Tab 8: MSI/Plessey, its check digit scheme and what is sent of the check digits. A field
     // value no option stands for keeps the group's selection; with none selected Accept stores
@@ -125,7 +110,6 @@ void frmBarcode::buildSymbologyTabs() {
         .options(29, 0x30, {{Option2[0], 0x10}, {Option2[1], 0x00}, {Option2[2], 0x20}}, Option2[1], Option2[2])
         .options(29, 0xC0, {{Option2[5], 0x40}, {Option2[4], 0x00}, {Option2[3], 0xC0}}, Option2[4], Option2[3])
         .enabler(Check2[21], {Check2[22], Frame4, Frame5});
-    tabOrder(8, {Check2[21], Check2[22], Option2[0], Option2[1], Option2[2], Option2[5], Option2[4], Option2[3]});
 
     // Tab 9: Codabar. Its start/end box stands for two bits, ticked only when both are set.
     check2(23, 9, "Enable", 1350, 1950, 1500);
@@ -140,12 +124,10 @@ void frmBarcode::buildSymbologyTabs() {
         .box(Check2[24], 10, 0xC0, false)
         .options(10, 0x03, {{Option3[0], 0}, {Option3[1], 1}, {Option3[2], 2}, {Option3[3], 3}}, Option3[1], Option3[3])
         .enabler(Check2[23], {Check2[24], Frame6});
-    tabOrder(9, {Check2[23], Check2[24], Option3[0], Option3[1], Option3[2], Option3[3]});
 
     // Tab 10: CODE 4 has no place in the image; its box lives only in the page.
     check2(25, 10, "Enable", 1350, 1950, 1500);
     m_tabs[10].unstoredBox(Check2[25], true);
-    tabOrder(10, {Check2[25]});
 
     for (int tab : {0, 5, 6, 7, 8, 9, 10}) m_tabs[tab].settle();
     // Ticked on a new page, though Default clears it.

@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "Docking.h"
 #include "MultiRowTab.h"
+#include "PageLayout.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -53,6 +54,19 @@ frmBarcode::frmBarcode(QWidget* parent) : Form(QStringLiteral("frmBarcode"), par
     buildSymbologyTabs();
     buildCodeIdTab();
     buildEanUpcTabs();
+
+    // Tab goes from the row of tabs through the current tab's controls as they are laid out,
+    // then to its "Accept" and "Default", wherever those stand.
+    QWidget* previous = SSTab1;
+    for (int t = 0; t < TabCount; ++t) {
+        QList<QWidget*> order = layoutOrder(SSTab1->page(t));
+        order.removeOne(Command1[t]);
+        order.removeOne(Command2[t]);
+        for (QWidget* w : order << Command1[t] << Command2[t]) {
+            setTabOrder(previous, w);
+            previous = w;
+        }
+    }
 }
 
 QCheckBox* frmBarcode::makeCheck2(int index, int tab, const QString& caption, int left, int top, int width) {

@@ -1,5 +1,5 @@
-#include "BarcodePageFixture.h"
 #include "Docking.h"
+#include "SettingPageFixture.h"
 #include "Twips.h"
 
 #include <QCheckBox>
@@ -7,6 +7,36 @@
 
 using namespace hvx;
 using namespace hvx::test;
+
+namespace {
+
+// Every tab switched on: all its controls take part, but for the length box of the mode not
+// chosen. Interleaved keeps its lengths in four digits, the other two-of-five tabs in six.
+SettingsImage everythingOn() {
+    SettingsImage img = patternImage();
+    img.set(2, 0xFF);
+    img.set(3, 0xFF);
+    img.setBits(5, 0x40, 0x40);
+    img.setBits(7, 0x24, 0x20);
+    img.setBits(8, 0x09, 0x09);
+    return img;
+}
+
+// The focusable controls of the Code ID tab as laid out: each line of checks across the three
+// columns, then the line of boxes and pad buttons below it. "Code 4" can never be switched on.
+QStringList codeIdControls() {
+    QStringList names;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 3; ++column)
+            if (5 * column + row != 7) names << QStringLiteral("Check2_%1").arg(47 + 5 * column + row);
+        for (int column = 0; column < 3; ++column)
+            if (const int entry = 5 * column + row; entry != 7)
+                names << QStringLiteral("TB_%1").arg(entry) << QStringLiteral("CB4_%1").arg(entry);
+    }
+    return names;
+}
+
+} // namespace
 
 class TestBarcodePage : public QObject {
     Q_OBJECT
@@ -162,6 +192,76 @@ private slots:
         // The other tab's edits are gone at its next showing.
         p.showTab(1);
         QCOMPARE(p.snapshot(1), interleaved);
+    }
+
+    // From the row of tabs Tab walks the chosen tab's controls as they are laid out (rows top
+    // down, each row left to right, a frame's controls together; of a group of options only
+    // the one Qt lets Tab reach), then "Accept" and "Default", then leaves the page. Shift+Tab
+    // walks the same way back to the row of tabs.
+    void tabWalksTheControlsAsLaidOutThenTheButtons_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QStringList>("controls");
+        const auto row = [](int tab, const QStringList& controls, bool on = true) {
+            QTest::addRow("tab %d%s", tab, on ? "" : ", switched off") << tab << on << controls;
+        };
+        row(0, {"Check1_0", "Check1_1", "Check1_2", "Check1_3", "Check1_4", "Check1_5", "Check1_6"});
+        row(1, {"Check2_0", "Check2_1", "Check2_2", "Option6_0", "Text1_0", "Command3_0"});
+        row(1, {"Check2_0"}, false);
+        row(2, {"Check2_5", "Check2_4", "Check2_6", "Check2_3", "Option6_3", "Text1_3", "Command3_3"});
+        row(3, {"Check2_9", "Check2_8", "Check2_7", "Option6_5", "Text1_5", "Command3_5"});
+        row(4, {"Check2_12", "Check2_11", "Check2_10", "Option6_7", "Text1_7", "Command3_7"});
+        row(5, {"Check2_15", "Check2_14", "Check2_13"});
+        row(6, {"Check2_16", "Option1_0", "Check2_17", "Check2_18"});
+        row(7, {"Check2_20", "Check2_19"});
+        row(8, {"Check2_21", "Check2_22", "Option2_0", "Option2_5"});
+        row(9, {"Check2_23", "Check2_24", "Option3_0"});
+        row(10, {"Check2_25"});
+        row(11, {"Check2_26", "Check2_30", "Check2_27", "Check2_31", "Check2_28", "Check2_29"});
+        row(12, {"Check2_32", "Check2_36", "Check2_33", "Check2_34", "Check2_35"});
+        row(13, {"Check2_37", "Option4_0", "Check2_38", "Check2_39", "Check2_40"});
+        row(14, {"Check2_44", "Check2_45", "Check2_43", "Check2_42", "Check2_41"});
+        row(15, {"Check2_46"});
+        row(16, codeIdControls());
+        row(17, {"Check3_0", "Check3_1", "Check3_2"});
+    }
+    void tabWalksTheControlsAsLaidOutThenTheButtons() {
+        QFETCH(int, tab);
+        QFETCH(bool, on);
+        QFETCH(QStringList, controls);
+        SettingsImage image = everythingOn();
+        if (!on) image.set(2, 0);
+        SettingPage<frmBarcode> p(1, QStringLiteral("frmBarcode"), image);
+        p.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.main));
+        MultiRowTab* tabs = p.page->SSTab1;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        QCOMPARE(p.page->currentTab(), tab);
+        tabs->setFocus(Qt::MouseFocusReason);
+        QVERIFY(tabs->hasFocus());
+
+        const QStringList forward =
+            QStringList(controls) << QStringLiteral("Command1_%1").arg(tab) << QStringLiteral("Command2_%1").arg(tab);
+        QStringList walked;
+        for (qsizetype i = 0; i < forward.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, forward);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* after = QApplication::focusWidget();
+        QVERIFY(after && after != p.page && !p.page->isAncestorOf(after));
+
+        QStringList backward;
+        for (auto it = forward.crbegin(); it != forward.crend(); ++it) backward << *it;
+        backward << tabs->objectName();
+        walked.clear();
+        for (qsizetype i = 0; i < backward.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(walked, backward);
+        QCOMPARE(p.page->currentTab(), tab);
     }
 
     void aFileOpenedMeanwhileShowsAtTheNextActivation() {

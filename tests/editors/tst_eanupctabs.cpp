@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QSet>
 
 using namespace hvx;
 using namespace hvx::test;
@@ -179,7 +180,7 @@ private slots:
         }
         verifyEnabling(*f, t);
 
-        // "Enable" at the top left; the keyboard visits the controls in the table's order.
+        // "Enable" at the top left.
         for (QWidget* w : order) {
             const QPoint at = w->mapTo(page, QPoint(0, 0));
             QVERIFY(order[0]->x() <= at.x());
@@ -187,12 +188,25 @@ private slots:
             QVERIFY2(w->rect().width() >= w->sizeHint().width(), qPrintable(w->objectName() + " is cut"));
             QVERIFY2(at.x() + w->width() <= page->width(), qPrintable(w->objectName() + " sticks out"));
         }
-        for (qsizetype k = 1; k < order.size(); ++k) {
-            QWidget* next = order[k - 1]->nextInFocusChain();
+        // The keyboard visits the controls as they are laid out: row by row, each from left to
+        // right; EAN-8's frame stands in the row of "Enable".
+        static const QHash<int, QStringList> keyboard{
+            {11, {"Check2_26", "Check2_30", "Check2_27", "Check2_31", "Check2_28", "Check2_29"}},
+            {12, {"Check2_32", "Check2_36", "Check2_33", "Check2_34", "Check2_35"}},
+            {13, {"Check2_37", "Option4_0", "Option4_1", "Option4_2", "Check2_38", "Check2_39", "Check2_40"}},
+            {14, {"Check2_44", "Check2_45", "Check2_43", "Check2_42", "Check2_41"}},
+            {15, {"Check2_46"}},
+            {17, {"Check3_0", "Check3_1", "Check3_2"}},
+        };
+        QList<QWidget*> visits;
+        for (const QString& name : keyboard[tab]) visits << page->findChild<QWidget*>(name);
+        QCOMPARE(QSet<QWidget*>(visits.cbegin(), visits.cend()), QSet<QWidget*>(order.cbegin(), order.cend()));
+        for (qsizetype k = 1; k < visits.size(); ++k) {
+            QWidget* next = visits[k - 1]->nextInFocusChain();
             // Controls of other tabs are hidden and never take the focus here.
-            while (next != order[k] && (next->focusPolicy() == Qt::NoFocus || !page->isAncestorOf(next)))
+            while (next != visits[k] && (next->focusPolicy() == Qt::NoFocus || !page->isAncestorOf(next)))
                 next = next->nextInFocusChain();
-            QVERIFY2(next == order[k], qPrintable(order[k]->objectName()));
+            QVERIFY2(next == visits[k], qPrintable(visits[k]->objectName()));
         }
     }
 
