@@ -551,6 +551,9 @@ private slots:
         registerEditorForms(t.app().forms);
         MDIfrmMain* main = openMainWindow(t.app());
         QVERIFY(main);
+        // Focus changes, and so the checks on leaving a box, need the window active.
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
         clickMenu(t.app(), 2, 1);
         auto* f = qobject_cast<frmBarcode*>(t.app().forms.loaded(QStringLiteral("frmBarcode")));
         QVERIFY(f && f->isVisible());
