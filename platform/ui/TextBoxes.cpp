@@ -4,6 +4,8 @@
 
 namespace hvx {
 
-bool HasPasteContent(const QMimeData* source) { return source && !source->formats().isEmpty(); }
+bool HasPasteContent(const QMimeData* source) {
+    return source && !source->formats().isEmpty();
+}
 
 } // namespace hvx

@@ -27,7 +27,7 @@ public:
     }
 };
 
-// The rich-text box and the plain list box of every window.
+// The text boxes of every window are one of these.
 using TextBox = PasteSafe<QTextEdit>;
 using PlainTextBox = PasteSafe<QPlainTextEdit>;
 

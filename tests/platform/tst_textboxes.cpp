@@ -20,7 +20,9 @@ template <class Box> std::unique_ptr<QAbstractScrollArea> makeBox() {
     return box;
 }
 
-std::unique_ptr<QAbstractScrollArea> makeBox(bool rich) { return rich ? makeBox<TextBox>() : makeBox<PlainTextBox>(); }
+std::unique_ptr<QAbstractScrollArea> makeBox(bool rich) {
+    return rich ? makeBox<TextBox>() : makeBox<PlainTextBox>();
+}
 
 QString textOf(const QAbstractScrollArea* box) {
     if (auto* rich = qobject_cast<const QTextEdit*>(box)) return rich->toPlainText();
@@ -79,9 +81,7 @@ private slots:
     }
 
     // Every way of pasting, with what the platform's clipboard gives.
-    void pasteThroughTheClipboard_data() {
-        addPasteRows();
-    }
+    void pasteThroughTheClipboard_data() { addPasteRows(); }
     void pasteThroughTheClipboard() {
         QFETCH(Clip, clip);
         QFETCH(PasteWay, way);
@@ -89,8 +89,10 @@ private slots:
             const auto box = makeBox(rich);
             pasteInto(box.get(), clip, way);
             const QString after = textOf(box.get());
-            const bool right = clip == Clip::Text ? gainedThePaste(QStringLiteral("ABC"), after) : after == "ABC";
-            QVERIFY2(right, qPrintable(QStringLiteral("%1 box holds \"%2\"").arg(rich ? "rich" : "plain", after)));
+            const bool right =
+                clip == Clip::Text ? gainedThePaste(QStringLiteral("ABC"), after) : after == "ABC";
+            QVERIFY2(right,
+                     qPrintable(QStringLiteral("%1 box holds \"%2\"").arg(rich ? "rich" : "plain", after)));
         }
     }
 };

@@ -24,15 +24,22 @@ void fill(Clip clip) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     for (const QClipboard::Mode mode : clipboardModes()) {
         switch (clip) {
-        case Clip::NoFormat: clipboard->setMimeData(new QMimeData, mode); break;
-        case Clip::Cleared: clipboard->clear(mode); break;
-        case Clip::Text: clipboard->setText(PastedText, mode); break;
+        case Clip::NoFormat:
+            clipboard->setMimeData(new QMimeData, mode);
+            break;
+        case Clip::Cleared:
+            clipboard->clear(mode);
+            break;
+        case Clip::Text:
+            clipboard->setText(PastedText, mode);
+            break;
         }
     }
 }
 
 std::unique_ptr<QMenu> contextMenu(QAbstractScrollArea* box) {
-    if (auto* rich = qobject_cast<QTextEdit*>(box)) return std::unique_ptr<QMenu>(rich->createStandardContextMenu());
+    if (auto* rich = qobject_cast<QTextEdit*>(box))
+        return std::unique_ptr<QMenu>(rich->createStandardContextMenu());
     if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
         return std::unique_ptr<QMenu>(plain->createStandardContextMenu());
     return nullptr;
@@ -45,9 +52,11 @@ void addPasteRows() {
     QTest::addColumn<PasteWay>("way");
     const QList<std::pair<Clip, const char*>> clips{
         {Clip::NoFormat, "no format"}, {Clip::Cleared, "cleared"}, {Clip::Text, "text"}};
-    QList<std::pair<PasteWay, const char*>> ways{
-        {PasteWay::CtrlV, "Ctrl+V"}, {PasteWay::ShiftInsert, "Shift+Insert"}, {PasteWay::ContextMenu, "menu Paste"}};
-    if (QGuiApplication::clipboard()->supportsSelection()) ways.append({PasteWay::MiddleClick, "middle click"});
+    QList<std::pair<PasteWay, const char*>> ways{{PasteWay::CtrlV, "Ctrl+V"},
+                                                 {PasteWay::ShiftInsert, "Shift+Insert"},
+                                                 {PasteWay::ContextMenu, "menu Paste"}};
+    if (QGuiApplication::clipboard()->supportsSelection())
+        ways.append({PasteWay::MiddleClick, "middle click"});
     for (const auto& [clip, clipName] : clips)
         for (const auto& [way, wayName] : ways)
             QTest::addRow("%s, %s", clipName, wayName) << clip << way;
