@@ -1,5 +1,6 @@
 #include "PortNum.h"
 
+#include "TextBoxes.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -20,7 +21,7 @@ PortNum::PortNum(Cp210xLibrary& library, Registry& registry, const VersionWord& 
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(tw(120), tw(120), tw(6960), tw(255));
 
-    txtData = new QPlainTextEdit(this);
+    txtData = new PlainTextBox(this);
     txtData->setObjectName(QStringLiteral("txtData"));
     txtData->setReadOnly(true);
     txtData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

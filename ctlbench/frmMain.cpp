@@ -4,6 +4,7 @@
 #include "HVXController.h"
 #include "Numbers.h"
 #include "SerialPort.h"
+#include "TextBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +38,7 @@ frmMain::frmMain(HVXController& control, DialogService& dialogs, QWidget* parent
     HVXController1 = new QFrame(this);
     HVXController1->setFrameShape(QFrame::HLine);
     HVXController1->setFixedHeight(4);
-    RichTextBox1 = new QTextEdit(this);
+    RichTextBox1 = new TextBox(this);
     RichTextBox1->setAcceptRichText(false);
     RichTextBox1->setLineWrapMode(QTextEdit::NoWrap);
 

@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "FileCommands.h"
 #include "SafeWrite.h"
+#include "TextBoxes.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -83,7 +84,7 @@ Data::Data(QWidget* parent) : Form(QStringLiteral("Data"), parent) {
     static quint64 viewersCreated = 0;
     m_saveDialogKey = QStringLiteral("Data.CommonDialog1#%1").arg(++viewersCreated);
     setWindowTitle(QStringLiteral(" Data"));
-    RichTextBox1 = new QTextEdit(this);
+    RichTextBox1 = new TextBox(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     RichTextBox1->setAcceptRichText(false);
     RichTextBox1->setLineWrapMode(QTextEdit::NoWrap);

@@ -1,6 +1,7 @@
 #include "FakeBridgeLibrary.h"
 #include "FakeSysfs.h"
 #include "KeyTreeRegistry.h"
+#include "Paste.h"
 #include "PortNum.h"
 #include "SysfsBridges.h"
 #include "SysfsRegistry.h"
@@ -190,6 +191,20 @@ private slots:
         f.w->close();
         QCOMPARE(f.lib.calls, calls);
         QCOMPARE(f.lib.closes, 2);
+    }
+
+    // The list takes no input: no paste changes it, text or nothing.
+    void pasteChangesNothing_data() { addPasteRows(); }
+    void pasteChangesNothing() {
+        QFETCH(Clip, clip);
+        QFETCH(PasteWay, way);
+        FakeWindow f(1);
+        const QString before = shown(*f.w);
+        QVERIFY(!before.isEmpty());
+        f.w->txtData->setFocus();
+        pasteInto(f.w->txtData, clip, way);
+        QCOMPARE(shown(*f.w), before);
+        QVERIFY(f.w->isVisible());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "FakeSerialPort.h"
 #include "Frames.h"
 #include "HVXController.h"
+#include "Paste.h"
 #include "UploadConversion.h"
 #include "ScriptedDialogs.h"
 #include "frmMain.h"
@@ -333,6 +334,27 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(b.dialogs.texts(), after);
         QVERIFY(!b.ports.line->isOpen);
+    }
+
+    // A paste of nothing (an empty clipboard) leaves the download box as it was; text goes in.
+    void pasteIntoTheDownloadBox_data() { addPasteRows(); }
+    void pasteIntoTheDownloadBox() {
+        QFETCH(Clip, clip);
+        QFETCH(PasteWay, way);
+        Bench b;
+        frmMain& w = b.open();
+        w.show();
+        const QString shown = QStringLiteral("1 record(s) received\n \nABC");
+        w.RichTextBox1->setPlainText(shown);
+        w.RichTextBox1->setFocus();
+        pasteInto(w.RichTextBox1, clip, way);
+        const QString after = w.RichTextBox1->toPlainText();
+        if (clip == Clip::Text)
+            QVERIFY2(gainedThePaste(shown, after), qPrintable(after));
+        else
+            QCOMPARE(after, shown);
+        QVERIFY(w.isVisible());
+        QVERIFY(b.dialogs.messages.isEmpty());
     }
 
     void membersBeforeOpenSayWhy() {

@@ -1,5 +1,6 @@
 #include "Data.h"
 #include "LinkForms.h"
+#include "Paste.h"
 #include "SaveTargets.h"
 #include "TestApp.h"
 
@@ -295,6 +296,25 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!viewer);
         QVERIFY(!v.t.app().forms.isLoaded(QStringLiteral("Data")));
+    }
+
+    // A paste of nothing (an empty clipboard) leaves the report as it was; text goes in.
+    void pasteIntoTheReport_data() { addPasteRows(); }
+    void pasteIntoTheReport() {
+        QFETCH(Clip, clip);
+        QFETCH(PasteWay, way);
+        Viewer v;
+        const QString report = QStringLiteral("1 record(s) received\r\n \r\nABC\r\n");
+        v.data->setText(report);
+        v.data->show();
+        v.data->RichTextBox1->setFocus();
+        pasteInto(v.data->RichTextBox1, clip, way);
+        if (clip == Clip::Text)
+            QVERIFY2(gainedThePaste(report, v.data->text()), qPrintable(v.data->text()));
+        else
+            QCOMPARE(v.data->text(), report);
+        QVERIFY(v.data->isVisible());
+        QVERIFY(!v.data->isUnloaded());
     }
 
     void escapeDoesNotCloseTheViewer() {

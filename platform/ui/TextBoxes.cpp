@@ -1,0 +1,11 @@
+#include "TextBoxes.h"
+
+#include <QMimeData>
+
+namespace hvx {
+
+bool HasPasteContent(const QMimeData* source) {
+    return source && !source->formats().isEmpty();
+}
+
+} // namespace hvx
