@@ -104,6 +104,24 @@ void act(BarcodePage& p, int entry, Trigger trigger, const QString& input) {
     }
 }
 
+// The program's main window, active, with the barcode page opened from the menu and turned to
+// this tab; `page` stays null when a step fails.
+void openTabInTheProgram(TestApp& t, MDIfrmMain*& main, frmBarcode*& page) {
+    registerCoreForms(t.app().forms);
+    registerEditorForms(t.app().forms);
+    main = openMainWindow(t.app());
+    QVERIFY(main);
+    // Focus changes, and so the checks on leaving a box, need the window active.
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    clickMenu(t.app(), 2, 1);
+    auto* f = qobject_cast<frmBarcode*>(t.app().forms.loaded(QStringLiteral("frmBarcode")));
+    QVERIFY(f && f->isVisible());
+    QTest::mouseClick(f->SSTab1, Qt::LeftButton, {}, f->SSTab1->tabRect(Tab).center());
+    QCOMPARE(f->currentTab(), Tab);
+    page = f;
+}
+
 } // namespace
 
 class TestCodeIdTab : public QObject {
@@ -547,18 +565,10 @@ private slots:
     // on duplicates, accepted and saved.
     void codeIdsSetInTheProgramAreSaved() {
         TestApp t;
-        registerCoreForms(t.app().forms);
-        registerEditorForms(t.app().forms);
-        MDIfrmMain* main = openMainWindow(t.app());
-        QVERIFY(main);
-        // Focus changes, and so the checks on leaving a box, need the window active.
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-        clickMenu(t.app(), 2, 1);
-        auto* f = qobject_cast<frmBarcode*>(t.app().forms.loaded(QStringLiteral("frmBarcode")));
-        QVERIFY(f && f->isVisible());
-        QTest::mouseClick(f->SSTab1, Qt::LeftButton, {}, f->SSTab1->tabRect(Tab).center());
-        QCOMPARE(f->currentTab(), Tab);
+        MDIfrmMain* main = nullptr;
+        frmBarcode* f = nullptr;
+        openTabInTheProgram(t, main, f);
+        QVERIFY(f);
         const SettingsImage before = t.state().SettingCells;
 
         auto tick = [&](int entry) {
@@ -608,16 +618,10 @@ private slots:
     void aClickStoppedByTheDuplicateMessageIsCancelled() {
         QFETCH(QString, target);
         TestApp t;
-        registerCoreForms(t.app().forms);
-        registerEditorForms(t.app().forms);
-        MDIfrmMain* main = openMainWindow(t.app());
-        QVERIFY(main);
-        main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main));
-        clickMenu(t.app(), 2, 1);
-        auto* f = qobject_cast<frmBarcode*>(t.app().forms.loaded(QStringLiteral("frmBarcode")));
-        QVERIFY(f && f->isVisible());
-        QTest::mouseClick(f->SSTab1, Qt::LeftButton, {}, f->SSTab1->tabRect(Tab).center());
+        MDIfrmMain* main = nullptr;
+        frmBarcode* f = nullptr;
+        openTabInTheProgram(t, main, f);
+        QVERIFY(f);
         VerticalMenu* menu = menuPanel(t.app())->VerticalMenu1;
         QAbstractButton* button =
             target == QLatin1String("menu") ? menu->itemButton(2, 2) : static_cast<QAbstractButton*>(f->Command1[Tab]);
