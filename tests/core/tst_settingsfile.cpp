@@ -1,5 +1,6 @@
 #include "AppState.h"
 #include "FakeClock.h"
+#include "SaveTargets.h"
 #include "ScriptedDialogs.h"
 #include "SettingsFile.h"
 
@@ -9,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -257,21 +257,17 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.answers.push_back(MsgAnswer::Yes);
 
-        // Let no file grow beyond 100 bytes: the new text cannot be written.
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 100;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
         bool threw = false;
-        try {
-            SaveSettingsFile(imageOf({0x11}), p, dialogs);
-        } catch (const SettingsFileError&) {
-            threw = true;
+        {
+            // Let no file grow beyond 100 bytes: the new text cannot be written.
+            const FileSizeLimit limit(100);
+            QVERIFY(limit.applied());
+            try {
+                SaveSettingsFile(imageOf({0x11}), p, dialogs);
+            } catch (const SettingsFileError&) {
+                threw = true;
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
 
         QVERIFY(threw);
         QCOMPARE(readFile(p), old);
@@ -282,15 +278,12 @@ private slots:
         QTemporaryDir own;
         const QString p = own.filePath("new.msr");
         ScriptedDialogs dialogs;
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 100;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool ok = SaveSettingsFile(imageOf({0x11}), p, dialogs);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        bool ok = false;
+        {
+            const FileSizeLimit limit(100);
+            QVERIFY(limit.applied());
+            ok = SaveSettingsFile(imageOf({0x11}), p, dialogs);
+        }
         QVERIFY(!ok);
         QVERIFY(!QFile::exists(p));
         QVERIFY(dialogs.messages.isEmpty());

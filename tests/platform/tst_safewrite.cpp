@@ -6,8 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace hvx;
 using namespace hvx::test;
@@ -18,19 +16,6 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Runs `f` while no file may grow beyond `limit` bytes: writes past it fail for real.
-template <class F> auto withFileSizeLimit(rlim_t limit, F&& f) {
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &small);
-    auto result = f();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-    return result;
-}
 } // namespace
 
 class TestSafeWrite : public QObject {
@@ -53,7 +38,11 @@ private slots:
         const QString p = dir.filePath("keep.txt");
         QVERIFY(replaceFileContents(p, "precious"));
         QString error;
-        const bool ok = withFileSizeLimit(100, [&] { return replaceFileContents(p, QByteArray(4096, 'x'), &error); });
+        bool ok = false;
+        {
+            const FileSizeLimit limit(100);
+            ok = replaceFileContents(p, QByteArray(4096, 'x'), &error);
+        }
         QVERIFY(!ok);
         QVERIFY(!error.isEmpty());
         QCOMPARE(readFile(p), QByteArray("precious"));

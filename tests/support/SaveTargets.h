@@ -20,7 +20,7 @@ public:
         getrlimit(RLIMIT_FSIZE, &m_saved);
         rlimit small = m_saved;
         small.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &small);
+        m_applied = setrlimit(RLIMIT_FSIZE, &small) == 0;
     }
     ~FileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &m_saved);
@@ -29,8 +29,11 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
+    bool applied() const { return m_applied; }
+
 private:
     rlimit m_saved{};
+    bool m_applied = false;
     void (*m_oldHandler)(int);
 };
 
