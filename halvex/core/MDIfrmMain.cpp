@@ -151,6 +151,13 @@ bool MDIfrmMain::eventFilter(QObject* watched, QEvent* e) {
     if (press->timestamp() != 0)
         for (const auto& [timestamp, modals] : std::as_const(m_windowPresses))
             if (timestamp == press->timestamp()) modalsBefore = modals;
+    // A message that leaving a box showed took the release of this press with it: the click
+    // is cancelled, so the control is not left drawn pressed, waiting for a release, and the
+    // page that kept the focus stays the active one. The focus stays where that message's
+    // handler put it: it is pending while the window waits to be active again, and no
+    // widget holds the focus meanwhile.
+    const auto cancelled = [&] { return m_modalShows != modalsBefore; };
+    if (cancelled()) return true;
     // A click into the panel or a page makes it the active child, also where nothing takes
     // the focus (the empty background page).
     auto* clicked = static_cast<QWidget*>(watched);
@@ -161,10 +168,8 @@ bool MDIfrmMain::eventFilter(QObject* watched, QEvent* e) {
         const QScopedValueRollback moving(m_pressMovesFocus, true);
         child->setFocus(Qt::MouseFocusReason);
     }
-    // A message that leaving a box showed took the release of this press with it: the click
-    // is cancelled, so the control is not left drawn pressed, waiting for a release, and the
-    // page that kept the focus stays the active one.
-    if (m_modalShows != modalsBefore) return true;
+    // Leaving a box for the focus given just now can show a message too.
+    if (cancelled()) return true;
     if (child) {
         child->raise();
         setActiveChild(child);

@@ -609,11 +609,17 @@ private slots:
 
     // A click that leaves a duplicate box is stopped by the message on its press; the message
     // takes the press's release with it, as the window system does while a box is open. The
-    // click is cancelled: the control is not left pressed and runs nothing; one more click does.
+    // click is cancelled: the control is not left pressed, runs nothing and leaves the focus in
+    // the emptied box, whether the click gave the focus to a control or to none; one more click
+    // is an ordinary one.
     void aClickStoppedByTheDuplicateMessageIsCancelled_data() {
         QTest::addColumn<QString>("target");
         QTest::newRow("menu item General Parameter") << QStringLiteral("menu");
+        QTest::newRow("menu header Upload") << QStringLiteral("header");
         QTest::newRow("the tab's Accept") << QStringLiteral("accept");
+        QTest::newRow("another entry's check box") << QStringLiteral("check");
+        QTest::newRow("another tab's caption") << QStringLiteral("caption");
+        QTest::newRow("the page's background") << QStringLiteral("background");
     }
     void aClickStoppedByTheDuplicateMessageIsCancelled() {
         QFETCH(QString, target);
@@ -623,8 +629,26 @@ private slots:
         openTabInTheProgram(t, main, f);
         QVERIFY(f);
         VerticalMenu* menu = menuPanel(t.app())->VerticalMenu1;
-        QAbstractButton* button =
-            target == QLatin1String("menu") ? menu->itemButton(2, 2) : static_cast<QAbstractButton*>(f->Command1[Tab]);
+        constexpr int OtherTab = 2;
+        // The widget the press lands on, and where.
+        QWidget* hit = nullptr;
+        QPoint spot;
+        if (target == QLatin1String("menu")) hit = menu->itemButton(2, 2);
+        else if (target == QLatin1String("header")) hit = menu->groupButton(4);
+        else if (target == QLatin1String("accept")) hit = f->Command1[Tab];
+        else if (target == QLatin1String("check")) {
+            hit = check(*f, 3);
+            spot = QPoint(6, hit->height() / 2); // on the box, not past the caption
+        } else {
+            // The tab's page lies over the whole control, rows of tabs included; neither it nor
+            // its empty parts take the focus, the tab control under them does.
+            hit = f->SSTab1->page(Tab);
+            spot = target == QLatin1String("caption") ? f->SSTab1->tabRect(OtherTab).center()
+                                                      : QPoint(hit->width() - 4, hit->height() / 2);
+        }
+        if (spot.isNull()) spot = hit->rect().center();
+        const QPoint at = hit->mapTo(main, spot);
+        QCOMPARE(main->childAt(at), hit);
         const SettingsImage before = t.state().SettingCells;
 
         for (int entry : {0, 5}) check(*f, entry)->setChecked(true);
@@ -634,9 +658,10 @@ private slots:
         QTest::keyClicks(f->TB[5], QStringLiteral("41"));
         QVERIFY(f->TB[5]->hasFocus());
 
-        // The press and release go through the window system, as the user's do.
+        // The press and release go through the window system, as the user's do. The main
+        // window is active again only once the box is gone and the press has been handled, as
+        // on a real display, where the window manager activates it later.
         QWindow* window = main->windowHandle();
-        const QPoint at = button->mapTo(main, button->rect().center());
         bool boxShown = false;
         t.dialogs.onMessage = [&](const ShownMessage& m) {
             QMessageBox box(QMessageBox::Warning, QString(), m.text, QMessageBox::Ok, main);
@@ -646,39 +671,54 @@ private slots:
                 box.accept();
             });
             box.exec();
-            main->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(main));
         };
         QTest::mousePress(window, Qt::LeftButton, {}, at);
         t.dialogs.onMessage = {};
         QVERIFY(boxShown);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
         QCOMPARE(t.dialogs.texts(), QStringList{Duplicate});
 
-        QVERIFY(!button->isDown());
+        auto* button = qobject_cast<QAbstractButton*>(hit);
+        if (button) QVERIFY(!button->isDown());
         QCOMPARE(f->TB[5]->text(), QString());
-        QTRY_VERIFY(f->TB[5]->hasFocus());
+        QTRY_COMPARE(QApplication::focusWidget(), f->TB[5]);
         // The page was not left: what the user put in and did not accept yet is still there.
-        QVERIFY(check(*f, 0)->isChecked() && check(*f, 5)->isChecked());
+        QCOMPARE(f->currentTab(), Tab);
+        QVERIFY(check(*f, 0)->isChecked() && check(*f, 5)->isChecked() && !check(*f, 3)->isChecked());
         QCOMPARE(f->TB[0]->text(), QStringLiteral("41"));
         QCOMPARE(main->activeChild(), f);
         QVERIFY(!t.app().forms.isLoaded(QStringLiteral("frmParameter")));
         compareImages(t.state().SettingCells, before);
+        // A key now goes into the box.
+        QTest::keyClick(window, Qt::Key_7);
+        QCOMPARE(f->TB[5]->text(), QStringLiteral("7"));
 
         // The next click is an ordinary one.
         QTest::mouseClick(window, Qt::LeftButton, {}, at);
-        QVERIFY(!button->isDown());
+        if (button) QVERIFY(!button->isDown());
+        SettingsImage expected = before;
         if (target == QLatin1String("menu")) {
             Form* page = t.app().forms.loaded(QStringLiteral("frmParameter"));
             QVERIFY(page && page->isVisible());
             QCOMPARE(main->activeChild(), page);
             QVERIFY(menu->itemButton(2, 2)->isChecked());
-        } else {
-            QCOMPARE(t.dialogs.texts(), (QStringList{Duplicate, QStringLiteral("O.K. ")}));
-            SettingsImage expected = before;
+        } else if (target == QLatin1String("header")) {
+            QVERIFY(menu->isGroupOpen(4));
+        } else if (target == QLatin1String("accept")) {
             expected.set(67, 0x41);
-            expected.set(64, 0);
-            compareImages(t.state().SettingCells, expected);
+            expected.set(64, 7);
+        } else if (target == QLatin1String("check")) {
+            QVERIFY(check(*f, 3)->isChecked());
+        } else if (target == QLatin1String("caption")) {
+            QCOMPARE(f->currentTab(), OtherTab);
+        } else {
+            QCOMPARE(QApplication::focusWidget(), f->SSTab1);
+            QCOMPARE(f->currentTab(), Tab);
         }
+        QCOMPARE(t.dialogs.texts(), target == QLatin1String("accept") ? (QStringList{Duplicate, QStringLiteral("O.K. ")})
+                                                                      : QStringList{Duplicate});
+        compareImages(t.state().SettingCells, expected);
     }
 };
 
