@@ -9,15 +9,18 @@
 
 namespace hvx {
 
+bool isNoRegularFile(const QString& path) {
+    const QFileInfo target(path);
+    return target.exists() && !target.isFile();
+}
+
 bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* error) {
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
     };
     // QSaveFile would put a regular file in the place of a device or a FIFO, even behind a link.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile())
-        return fail(QStringLiteral("%1 is not a regular file").arg(path));
+    if (isNoRegularFile(path)) return fail(QStringLiteral("%1 is not a regular file").arg(path));
     // It refuses an existing file the user may not write, and writes through a link to the
     // file the link leads to.
     QSaveFile file(path);

@@ -12,4 +12,9 @@ namespace hvx {
 // would otherwise be replaced by a regular file.
 bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// True when `path`, named directly or through a link, is something other than a regular file
+// (a folder, a device, a FIFO). Such a thing is neither read nor replaced: opening a FIFO
+// waits for its other end for good, and a device need never end.
+bool isNoRegularFile(const QString& path);
+
 } // namespace hvx

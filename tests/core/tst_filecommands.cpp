@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <optional>
+
 using namespace hvx;
 using namespace hvx::test;
 
@@ -281,20 +283,32 @@ private slots:
         QVERIFY(!t.app().ended());
     }
 
+    // A Default.mag that is missing, or a FIFO that would hold the read up, fails the load.
     void defaultWithoutDefaultMag_data() {
         QTest::addColumn<bool>("modified");
-        QTest::newRow("unmodified: refused") << false;
-        QTest::newRow("modified, Yes: the end") << true;
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("unmodified: refused") << false << false;
+        QTest::newRow("modified, Yes: the end") << true << false;
+        QTest::newRow("a FIFO, unmodified: refused") << false << true;
+        QTest::newRow("a FIFO, modified, Yes: the end") << true << true;
     }
     void defaultWithoutDefaultMag() {
         QFETCH(bool, modified);
+        QFETCH(bool, fifo);
         TestApp t;
         QPointer<MDIfrmMain> main = startMainWindow(t.app());
         QVERIFY(main);
-        QVERIFY(QFile::remove(QDir(t.programFolder()).filePath("Default.mag")));
+        const QString mag = QDir(t.programFolder()).filePath("Default.mag");
+        QVERIFY(QFile::remove(mag));
+        if (fifo) QVERIFY(makeFifo(mag));
         if (modified) modifyImage(t.state());
         const SettingsImage before = t.state().SettingCells;
-        clickMenu(t.app(), 1, 1);
+        {
+            const std::optional<FifoRescue> rescue = fifo ? std::make_optional<FifoRescue>(mag) : std::nullopt;
+            clickMenu(t.app(), 1, 1);
+            QVERIFY2(!rescue || !rescue->rescued(), "File > Default waited on the FIFO");
+        }
+        if (fifo) QCOMPARE(describePath(mag), QStringLiteral("FIFO"));
         if (modified) {
             compareMessages(t.dialogs.messages,
                             {{"Current Data will be changed to factory default value. Are you sure ? ",
@@ -358,6 +372,37 @@ private slots:
             QVERIFY(t.state().SettingsModified);
         }
         QCOMPARE(main->activeChild(), t.app().forms.loaded(QStringLiteral("frmBase")));
+    }
+
+    // A FIFO, named or behind a link, is not opened: the command reports at once, and the
+    // FIFO stays as it was.
+    void openWhatIsNoRegularFile_data() {
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("FIFO") << false;
+        QTest::newRow("link to a FIFO") << true;
+    }
+    void openWhatIsNoRegularFile() {
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath("pipe.msr");
+        QVERIFY(makeFifo(fifo));
+        const QString chosen = throughLink ? dir.filePath("link.msr") : fifo;
+        if (throughLink) QVERIFY(QFile::link(fifo, chosen));
+        TestApp t;
+        QVERIFY(startMainWindow(t.app()));
+        modifyImage(t.state());
+        const SettingsImage before = t.state().SettingCells;
+        t.dialogs.files.push_back(chosen);
+        {
+            const FifoRescue rescue(fifo);
+            clickMenu(t.app(), 1, 2);
+            QVERIFY2(!rescue.rescued(), "File > Open waited on the FIFO");
+        }
+        compareMessages(t.dialogs.messages, {{"File not opened ! ", MsgButtons::OK, MsgIcon::Critical, "Save"}});
+        QCOMPARE(t.state().SettingCells, before);
+        QVERIFY(t.state().SettingsModified);
+        QCOMPARE(describePath(fifo), QStringLiteral("FIFO"));
+        if (throughLink) QVERIFY(QFileInfo(chosen).isSymLink());
     }
 
     void openingAMissingFileLeavesItEmpty() {

@@ -205,6 +205,54 @@ private slots:
         QCOMPARE(img, before);
     }
 
+    // Only a regular file is read. A FIFO, named or behind a link, is not opened, so no read
+    // waits for a writer; a device is not read either. What stands there stays as it was.
+    void readersRefuseWhatIsNoRegularFile_data() {
+        QTest::addColumn<QString>("linkTo"); // "": the FIFO itself
+        QTest::newRow("FIFO") << QString();
+        QTest::newRow("link to a FIFO") << QStringLiteral("pipe");
+        QTest::newRow("link to a character device") << QStringLiteral("/dev/zero");
+    }
+    void readersRefuseWhatIsNoRegularFile() {
+        QFETCH(QString, linkTo);
+        QTemporaryDir folder;
+        const QString pipe = folder.filePath("pipe");
+        QVERIFY(makeFifo(pipe));
+        const QString mag = folder.filePath("Default.mag");
+        if (linkTo.isEmpty()) QVERIFY(makeFifo(mag));
+        else QVERIFY(QFile::link(linkTo.startsWith('/') ? linkTo : folder.filePath(linkTo), mag));
+        // The FIFO a read through `mag` would wait on.
+        const QString fifo = linkTo.isEmpty() ? mag : pipe;
+        const QString before = describePath(mag);
+        const SettingsImage kept = imageOf({0x12, 0x34, 0x56});
+
+        SettingsImage img = kept;
+        bool threw = false;
+        {
+            const FifoRescue rescue(fifo);
+            try {
+                LoadSettingsFile(img, mag);
+            } catch (const SettingsFileError&) {
+                threw = true;
+            }
+            QVERIFY2(!rescue.rescued(), "the read waited on the FIFO");
+        }
+        QVERIFY(threw);
+        QCOMPARE(img, kept);
+
+        AppState state;
+        state.SettingCells = kept;
+        {
+            const FifoRescue rescue(fifo);
+            QVERIFY(!LoadDefaultSettings(state, folder.path()));
+            QVERIFY2(!rescue.rescued(), "the read waited on the FIFO");
+        }
+        QCOMPARE(state.SettingCells, kept);
+        QVERIFY(state.Rs232Mode);
+        QCOMPARE(describePath(mag), before);
+        QCOMPARE(describePath(pipe), QStringLiteral("FIFO"));
+    }
+
     void loadDefaultSettings() {
         QTemporaryDir folder;
         AppState state;

@@ -1,4 +1,5 @@
 #include "CoreForms.h"
+#include "SaveTargets.h"
 #include "StartUp.h"
 #include "TestApp.h"
 
@@ -26,15 +27,17 @@ class TestStartUp : public QObject {
     Q_OBJECT
 private slots:
     void withoutAReadableDefaultMagTheProgramEnds_data() {
-        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("kind"); // "absent", "file" or "FIFO"
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<qint64>("sizeAfter");
-        QTest::newRow("absent") << false << QByteArray() << qint64(0);
-        QTest::newRow("empty") << true << QByteArray() << qint64(0);
-        QTest::newRow("one line too many") << true << QByteArray(459, '0') << qint64(459);
+        QTest::newRow("absent") << "absent" << QByteArray() << qint64(0);
+        QTest::newRow("empty") << "file" << QByteArray() << qint64(0);
+        QTest::newRow("one line too many") << "file" << QByteArray(459, '0') << qint64(459);
+        // Not opened, so the start-up does not wait for a writer before any window shows.
+        QTest::newRow("a FIFO") << "FIFO" << QByteArray() << qint64(0);
     }
     void withoutAReadableDefaultMagTheProgramEnds() {
-        QFETCH(bool, present);
+        QFETCH(QString, kind);
         QFETCH(QByteArray, content);
         QFETCH(qint64, sizeAfter);
         TestApp t(nullptr, false);
@@ -42,17 +45,23 @@ private slots:
         g_logins = 0;
         t.app().forms.registerForm(QStringLiteral("frmPword"), [] { return new frmNoLogin; });
         const QString mag = QDir(t.programFolder()).filePath(QStringLiteral("Default.mag"));
-        if (present) {
+        if (kind == "file") {
             QFile f(mag);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
+        } else if (kind == "FIFO") {
+            QVERIFY(makeFifo(mag));
         }
         bool quit = false;
         t.app().onEnd = [&] { quit = true; };
 
         for (int start = 1; start <= 2; ++start) {
             quit = false;
-            QVERIFY(!StartApplication(t.app()));
+            {
+                const FifoRescue rescue(mag);
+                QVERIFY(!StartApplication(t.app()));
+                QVERIFY2(!rescue.rescued(), "the start-up waited on the FIFO");
+            }
             QCOMPARE(t.dialogs.messages.size(), start);
             const ShownMessage& m = t.dialogs.last();
             QCOMPARE(m.text, QStringLiteral("Cannot open file 'Default.mag', Program terminate ! "));
@@ -65,7 +74,8 @@ private slots:
             QCOMPARE(g_logins, 0);
             QVERIFY(!t.app().forms.isLoaded(QStringLiteral("MDIfrmMain")));
             QVERIFY(QFile::exists(mag));
-            QCOMPARE(QFileInfo(mag).size(), sizeAfter);
+            if (kind == "FIFO") QCOMPARE(describePath(mag), QStringLiteral("FIFO"));
+            else QCOMPARE(QFileInfo(mag).size(), sizeAfter);
         }
     }
 };

@@ -5,10 +5,14 @@
 #include <QFile>
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 
 namespace hvx::test {
 
@@ -42,6 +46,35 @@ inline bool overridesFileModes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Append);
 }
+
+// True when this process may create a file in a folder whose mode forbids it (root may).
+bool overridesFileModes();
+
+// Runs the test row under way again in a child process of this test program that lacks the
+// right to override file modes, and takes the child's outcome as the row's. Skips, saying why,
+// where the machine does not let a process drop that right. Call it only where
+// overridesFileModes() is true, then return from the test.
+void rerunWithoutFileModeOverride();
+
+// Gives the FIFO at `path` a writer once `patience` has passed, unless it is destroyed first.
+// A reader blocked on the FIFO then gets a byte and the end of the stream and returns, so a test
+// of a reader that must never open a FIFO ends on its own; rescued() tells whether it had to.
+class FifoRescue {
+public:
+    explicit FifoRescue(const QString& path, std::chrono::milliseconds patience = std::chrono::seconds(5));
+    ~FifoRescue();
+    FifoRescue(const FifoRescue&) = delete;
+    FifoRescue& operator=(const FifoRescue&) = delete;
+
+    bool rescued() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    bool m_rescued = false;
+    std::thread m_thread;
+};
 
 inline bool makeFifo(const QString& path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;

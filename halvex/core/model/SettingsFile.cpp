@@ -17,6 +17,7 @@ namespace {
 // Opening for reading creates a missing file, as the old text-file service did; the empty file
 // then fails the read.
 QByteArray readWhole(const QString& path) {
+    if (isNoRegularFile(path)) throw SettingsFileError(QStringLiteral("Not a regular file: %1").arg(path));
     QFile f(path);
     if (!f.exists()) {
         QFile create(path);
