@@ -24,6 +24,9 @@ bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* 
     // It refuses an existing file the user may not write, and writes through a link to the
     // file the link leads to.
     QSaveFile file(path);
+    // A folder the user may not write takes no temporary file. An existing file there that the
+    // user may write is then written in place, without the replace that a failure cannot harm.
+    file.setDirectWriteFallback(QFileInfo::exists(path));
     // Unbuffered: a short write shows in write()'s result, where a buffered one would be lost
     // at commit() and the cut file taken for a whole one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -455,6 +455,31 @@ private slots:
         QCOMPARE(d.request.fileName, SaveName);
     }
 
+    // A file the user may write is saved over, answered Yes, also where its folder takes no
+    // temporary file to replace it with: it is then written in place.
+    void saveOverAWritableFileInAFolderItMayNotWrite() {
+        if (overridesFileModes()) return rerunWithoutFileModeOverride();
+        QTemporaryDir dir;
+        const QString target = dir.filePath("target.msr");
+        QVERIFY(writeFile(target, oldText));
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                  QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+        const ReadOnlyFolder readOnly(dir.path());
+        QVERIFY(readOnly.applied());
+        TestApp t;
+        t.clock.start = SaveTime;
+        QVERIFY(startMainWindow(t.app()));
+        modifyImage(t.state());
+        t.dialogs.answers = {MsgAnswer::Yes};
+        t.dialogs.files.push_back(target);
+        clickMenu(t.app(), 1, 3);
+
+        compareMessages(t.dialogs.messages, {OverwriteQuestion, SavedOK});
+        QCOMPARE(readFile(target), settingsFileText(t.state().SettingCells));
+        QVERIFY(!t.state().SettingsModified);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"target.msr"});
+    }
+
     // Yes to the overwrite question does not make the save replace a file the user may not
     // write, nor a device or a FIFO that the chosen name is or leads to.
     void saveOverWhatMayNotBeReplaced_data() {
@@ -468,10 +493,9 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath("target.msr");
         if (kind == "read-only") {
+            if (overridesFileModes()) return rerunWithoutFileModeOverride();
             QVERIFY(writeFile(target, oldText));
             QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-            if (overridesFileModes(target))
-                QSKIP("runs with the right to override file modes (root): a 0444 file is writable");
         } else if (kind == "device") {
             QVERIFY(QFile::link(QStringLiteral("/dev/null"), target));
         } else {

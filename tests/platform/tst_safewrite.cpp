@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
 
 using namespace hvx;
 using namespace hvx::test;
@@ -69,13 +70,12 @@ private slots:
         QTest::newRow("a link to it") << true;
     }
     void refusesAFileItMayNotWrite() {
+        if (overridesFileModes()) return rerunWithoutFileModeOverride();
         QFETCH(bool, throughLink);
         QTemporaryDir dir;
         const QString file = dir.filePath("locked.txt");
         QVERIFY(replaceFileContents(file, "kept"));
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        if (overridesFileModes(file))
-            QSKIP("runs with the right to override file modes (root): a 0444 file is writable");
         const QString target = throughLink ? dir.filePath("link.txt") : file;
         if (throughLink) QVERIFY(QFile::link(file, target));
         const QStringList entries = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -86,6 +86,65 @@ private slots:
         QCOMPARE(describePath(target), before);
         QCOMPARE(readFile(file), QByteArray("kept"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), entries);
+    }
+
+    // A folder the user may not write takes no temporary file: there a file the user may write,
+    // named or behind a link, is written in place; a failed write there is reported. What the
+    // folder or the file refuses stays refused.
+    void inAFolderItMayNotWrite_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("a file it may write") << "file" << true;
+        QTest::newRow("a link to a file it may write") << "link" << true;
+        QTest::newRow("a write that fails") << "short" << false;
+        QTest::newRow("a file it may not write") << "read-only" << false;
+        QTest::newRow("a new file") << "new" << false;
+    }
+    void inAFolderItMayNotWrite() {
+        if (overridesFileModes()) return rerunWithoutFileModeOverride();
+        QFETCH(QString, kind);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        QTemporaryDir other;
+        const QString file = dir.filePath("settings.msr");
+        const QByteArray old(408, 'o');
+        const QByteArray next(408, 'n');
+        if (kind != "new") {
+            QVERIFY(replaceFileContents(file, old));
+            const QFile::Permissions mode = kind == "read-only"
+                                                ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                      QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+            QVERIFY(QFile::setPermissions(file, mode));
+        }
+        const QString target = kind == "link" ? other.filePath("link.msr") : file;
+        if (kind == "link") QVERIFY(QFile::link(file, target));
+        const ReadOnlyFolder readOnly(dir.path());
+        QVERIFY(readOnly.applied());
+        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QString before = describePath(file);
+        const QString linkBefore = describePath(target);
+        QString error;
+        bool ok = false;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (kind == "short") limit.emplace(100);
+            ok = replaceFileContents(target, next, &error);
+        }
+
+        QCOMPARE(ok, written);
+        QCOMPARE(error.isEmpty(), written);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
+        if (written) {
+            QCOMPARE(readFile(file), next);
+            // Written in place: the file keeps its mode.
+            QCOMPARE(describePath(file).left(15), QStringLiteral("file, mode 666,"));
+            if (kind == "link") QVERIFY(QFileInfo(target).isSymLink());
+        } else if (kind != "short") {
+            // Refused before anything was written.
+            QCOMPARE(describePath(file), before);
+            QCOMPARE(describePath(target), linkBefore);
+        }
     }
 
     // A device or a FIFO, named or behind a link, is refused and stays what it was. Nothing is

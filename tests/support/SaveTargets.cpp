@@ -25,14 +25,9 @@ const QStringList DropOverride{QStringLiteral("--bounding-set"),
 bool overridesFileModes() {
     QTemporaryDir dir;
     if (!dir.isValid()) return false;
-    const QFile::Permissions open = QFile::permissions(dir.path());
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const ReadOnlyFolder readOnly(dir.path());
     QFile probe(dir.filePath(QStringLiteral("probe")));
-    const bool created = probe.open(QIODevice::WriteOnly);
-    probe.close();
-    // The folder must be writable again to go.
-    QFile::setPermissions(dir.path(), open);
-    return created;
+    return probe.open(QIODevice::WriteOnly);
 }
 
 void rerunWithoutFileModeOverride() {
@@ -69,7 +64,7 @@ void rerunWithoutFileModeOverride() {
         child.waitForFinished();
     }
     const QString output = QString::fromLocal8Bit(child.readAll());
-    const QString row = QRegularExpression::escape(tag.isEmpty() ? function : function + '(' + tag + ')');
+    const QString row = QRegularExpression::escape(function + '(' + tag + ')');
     const QRegularExpression skipped(QStringLiteral("^SKIP   : \\S+::%1 (.*)$").arg(row),
                                      QRegularExpression::MultilineOption);
     if (const QRegularExpressionMatch m = skipped.match(output); m.hasMatch())

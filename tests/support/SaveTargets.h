@@ -1,6 +1,6 @@
 #pragma once
-// What the tests of every save share: targets a save must leave alone, and writes that fail
-// for real.
+// What the tests of every save and read of a file share: targets to leave alone, writes that
+// fail for real, and rows run without root's right to override file modes.
 #include <QCryptographicHash>
 #include <QFile>
 #include <QString>
@@ -46,6 +46,27 @@ inline bool overridesFileModes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Append);
 }
+
+// While one lives, the folder is of mode 0555: nobody may create or remove a file in it, unless
+// the process may override file modes. Its old mode comes back at the end, so that the folder
+// can be cleared away.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : m_path(path), m_mode(QFile::permissions(path)) {
+        m_applied = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    }
+    ~ReadOnlyFolder() { QFile::setPermissions(m_path, m_mode); }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    bool applied() const { return m_applied; }
+
+private:
+    QString m_path;
+    QFile::Permissions m_mode;
+    bool m_applied = false;
+};
 
 // True when this process may create a file in a folder whose mode forbids it (root may).
 bool overridesFileModes();
