@@ -41,12 +41,6 @@ private:
     void (*m_oldHandler)(int);
 };
 
-// True when this process may write `path` although its mode forbids it (root may).
-inline bool overridesFileModes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Append);
-}
-
 // While one lives, the folder is of mode 0555: nobody may create or remove a file in it, unless
 // the process may override file modes. Its old mode comes back at the end, so that the folder
 // can be cleared away.
