@@ -455,47 +455,33 @@ private slots:
         QCOMPARE(d.request.fileName, SaveName);
     }
 
-    // A file the user may write is saved over, answered Yes, also where its folder takes no
-    // temporary file to replace it with: it is then written in place.
-    void saveOverAWritableFileInAFolderItMayNotWrite() {
-        if (overridesFileModes()) return rerunWithoutFileModeOverride();
-        QTemporaryDir dir;
-        const QString target = dir.filePath("target.msr");
-        QVERIFY(writeFile(target, oldText));
-        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                  QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
-        const ReadOnlyFolder readOnly(dir.path());
-        QVERIFY(readOnly.applied());
-        TestApp t;
-        t.clock.start = SaveTime;
-        QVERIFY(startMainWindow(t.app()));
-        modifyImage(t.state());
-        t.dialogs.answers = {MsgAnswer::Yes};
-        t.dialogs.files.push_back(target);
-        clickMenu(t.app(), 1, 3);
-
-        compareMessages(t.dialogs.messages, {OverwriteQuestion, SavedOK});
-        QCOMPARE(readFile(target), settingsFileText(t.state().SettingCells));
-        QVERIFY(!t.state().SettingsModified);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"target.msr"});
-    }
-
     // Yes to the overwrite question does not make the save replace a file the user may not
-    // write, nor a device or a FIFO that the chosen name is or leads to.
-    void saveOverWhatMayNotBeReplaced_data() {
+    // write, nor a device or a FIFO that the chosen name is or leads to. A file the user may
+    // write is saved over also where its folder takes no temporary file: it is written in place.
+    void saveOverAnExistingTarget_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("read-only file") << QStringLiteral("read-only");
-        QTest::newRow("link to a character device") << QStringLiteral("device");
-        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("read-only file") << QStringLiteral("read-only") << false;
+        QTest::newRow("link to a character device") << QStringLiteral("device") << false;
+        QTest::newRow("FIFO") << QStringLiteral("fifo") << false;
+        QTest::newRow("writable file in a read-only folder") << QStringLiteral("read-only folder") << true;
     }
-    void saveOverWhatMayNotBeReplaced() {
+    void saveOverAnExistingTarget() {
         QFETCH(QString, kind);
+        QFETCH(bool, saved);
+        if (kind.startsWith("read-only") && overridesFileModes()) return rerunWithoutFileModeOverride();
         QTemporaryDir dir;
         const QString target = dir.filePath("target.msr");
+        std::optional<ReadOnlyFolder> readOnly;
         if (kind == "read-only") {
-            if (overridesFileModes()) return rerunWithoutFileModeOverride();
             QVERIFY(writeFile(target, oldText));
             QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else if (kind == "read-only folder") {
+            QVERIFY(writeFile(target, oldText));
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                      QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+            readOnly.emplace(dir.path());
+            QVERIFY(readOnly->applied());
         } else if (kind == "device") {
             QVERIFY(QFile::link(QStringLiteral("/dev/null"), target));
         } else {
@@ -510,10 +496,11 @@ private slots:
         t.dialogs.files.push_back(target);
         clickMenu(t.app(), 1, 3);
 
-        compareMessages(t.dialogs.messages, {OverwriteQuestion, NotSavedCritical});
-        QCOMPARE(describePath(target), before);
+        compareMessages(t.dialogs.messages, {OverwriteQuestion, saved ? SavedOK : NotSavedCritical});
+        if (saved) QCOMPARE(readFile(target), settingsFileText(t.state().SettingCells));
+        else QCOMPARE(describePath(target), before);
         QCOMPARE(describePath(QStringLiteral("/dev/null")).left(16), QStringLiteral("character device"));
-        QVERIFY(t.state().SettingsModified);
+        QCOMPARE(t.state().SettingsModified, !saved);
         const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         QCOMPARE(QDir(dir.path()).entryList(all), QStringList{"target.msr"});
     }
