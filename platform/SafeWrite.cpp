@@ -9,10 +9,7 @@
 
 namespace hvx {
 
-bool isNoRegularFile(const QString& path) {
-    const QFileInfo target(path);
-    return target.exists() && !target.isFile();
-}
+bool isNoRegularFile(const QFileInfo& target) { return target.exists() && !target.isFile(); }
 
 bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* error) {
     auto fail = [&](const QString& why) {
@@ -20,13 +17,14 @@ bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* 
         return false;
     };
     // QSaveFile would put a regular file in the place of a device or a FIFO, even behind a link.
-    if (isNoRegularFile(path)) return fail(QStringLiteral("%1 is not a regular file").arg(path));
+    const QFileInfo target(path);
+    if (isNoRegularFile(target)) return fail(QStringLiteral("%1 is not a regular file").arg(path));
     // It refuses an existing file the user may not write, and writes through a link to the
     // file the link leads to.
     QSaveFile file(path);
     // A folder the user may not write takes no temporary file. An existing file there that the
     // user may write is then written in place, without the replace that a failure cannot harm.
-    file.setDirectWriteFallback(QFileInfo::exists(path));
+    file.setDirectWriteFallback(target.exists());
     // Unbuffered: a short write shows in write()'s result, where a buffered one would be lost
     // at commit() and the cut file taken for a whole one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 
 namespace hvx {
@@ -14,9 +15,9 @@ namespace hvx {
 // regular file.
 bool replaceFileContents(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// True when `path`, named directly or through a link, is something other than a regular file
+// True when `target`, named directly or through a link, is something other than a regular file
 // (a folder, a device, a FIFO). Such a thing is neither read nor replaced: opening a FIFO
 // waits for its other end for good, and a device need never end.
-bool isNoRegularFile(const QString& path);
+bool isNoRegularFile(const QFileInfo& target);
 
 } // namespace hvx

@@ -475,11 +475,10 @@ private slots:
         std::optional<ReadOnlyFolder> readOnly;
         if (kind == "read-only") {
             QVERIFY(writeFile(target, oldText));
-            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(target, ReadOnlyMode));
         } else if (kind == "read-only folder") {
             QVERIFY(writeFile(target, oldText));
-            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                      QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+            QVERIFY(QFile::setPermissions(target, ReadWriteMode));
             readOnly.emplace(dir.path());
             QVERIFY(readOnly->applied());
         } else if (kind == "device") {

@@ -75,7 +75,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("locked.txt");
         QVERIFY(replaceFileContents(file, "kept"));
-        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(file, ReadOnlyMode));
         const QString target = throughLink ? dir.filePath("link.txt") : file;
         if (throughLink) QVERIFY(QFile::link(file, target));
         const QStringList entries = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -111,11 +111,7 @@ private slots:
         const QByteArray next(408, 'n');
         if (kind != "new") {
             QVERIFY(replaceFileContents(file, old));
-            const QFile::Permissions mode = kind == "read-only"
-                                                ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
-                                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                      QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
-            QVERIFY(QFile::setPermissions(file, mode));
+            QVERIFY(QFile::setPermissions(file, kind == "read-only" ? ReadOnlyMode : ReadWriteMode));
         }
         const QString target = kind == "link" ? other.filePath("link.msr") : file;
         if (kind == "link") QVERIFY(QFile::link(file, target));

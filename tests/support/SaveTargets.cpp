@@ -33,19 +33,24 @@ bool overridesFileModes() {
 void rerunWithoutFileModeOverride() {
     if (qEnvironmentVariableIsSet(ChildMark))
         QFAIL("the child process started without the right to override file modes still has it");
-    QProcess probe;
-    probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(QStringLiteral("setpriv"), DropOverride + QStringList{QStringLiteral("true")});
-    const bool dropped =
-        probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
-    if (!dropped) {
+    // Why no child without the right can be started here; empty where one can.
+    static const QString cannotDrop = [] {
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::MergedChannels);
+        probe.start(QStringLiteral("setpriv"), DropOverride + QStringList{QStringLiteral("true")});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
+            probe.exitCode() == 0)
+            return QString();
         const QString why = probe.error() == QProcess::FailedToStart
                                 ? probe.errorString()
                                 : QString::fromLocal8Bit(probe.readAll()).trimmed();
+        return why.isEmpty() ? QStringLiteral("it failed") : why;
+    }();
+    if (!cannotDrop.isEmpty()) {
         QSKIP(qPrintable(
             QStringLiteral("runs with the right to override file modes (root), and no child process "
                            "without it can be started here (setpriv: %1)")
-                .arg(why)));
+                .arg(cannotDrop)));
     }
 
     const QString function = QString::fromLatin1(QTest::currentTestFunction());

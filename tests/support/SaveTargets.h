@@ -41,14 +41,18 @@ private:
     void (*m_oldHandler)(int);
 };
 
+// The modes the tests give files: 0444 and 0666.
+inline const QFile::Permissions ReadOnlyMode = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+inline const QFile::Permissions ReadWriteMode =
+    ReadOnlyMode | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+
 // While one lives, the folder is of mode 0555: nobody may create or remove a file in it, unless
 // the process may override file modes. Its old mode comes back at the end, so that the folder
 // can be cleared away.
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const QString& path) : m_path(path), m_mode(QFile::permissions(path)) {
-        m_applied = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        m_applied = QFile::setPermissions(path, ReadOnlyMode | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     }
     ~ReadOnlyFolder() { QFile::setPermissions(m_path, m_mode); }
     ReadOnlyFolder(const ReadOnlyFolder&) = delete;

@@ -17,9 +17,10 @@ namespace {
 // Opening for reading creates a missing file, as the old text-file service did; the empty file
 // then fails the read.
 QByteArray readWhole(const QString& path) {
-    if (isNoRegularFile(path)) throw SettingsFileError(QStringLiteral("Not a regular file: %1").arg(path));
+    const QFileInfo info(path);
+    if (isNoRegularFile(info)) throw SettingsFileError(QStringLiteral("Not a regular file: %1").arg(path));
     QFile f(path);
-    if (!f.exists()) {
+    if (!info.exists()) {
         QFile create(path);
         if (!create.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw SettingsFileError(QStringLiteral("File not found: %1").arg(path));
